@@ -1,0 +1,113 @@
+#include "platform/Application.h"
+
+#include "platform/DataDir.h"
+#include "platform/Log.h"
+
+#include <cstdlib>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace qm {
+namespace {
+
+struct AppState {
+    bool quit = false;
+    std::optional<bool> reachability;
+    int width = 1280;
+    int height = 720;
+    std::optional<SafeArea> safe;
+};
+
+AppState& app() {
+    static AppState s;
+    return s;
+}
+
+} // namespace
+
+void Application::Quit() { app().quit = true; }
+bool Application::quitRequested() { return app().quit; }
+void Application::resetQuit() { app().quit = false; }
+
+bool Application::OpenURL(const std::string& url) {
+    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+    bool clean = url.find_first_of(" \t\r\n\"'`") == std::string::npos;
+    if (!web || !clean) {
+        Log::warning("OpenURL refused: " + url);
+        return false;
+    }
+    // The address is one argument to xdg-open; no shell ever sees it.
+    pid_t pid = 0;
+    char arg0[] = "xdg-open";
+    std::string arg1 = url;
+    char* argv[] = {arg0, arg1.data(), nullptr};
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::warning("OpenURL: cannot start xdg-open for " + url);
+        return false;
+    }
+    // xdg-open hands over to the browser and returns quickly.
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Application::version() {
+#ifdef QM_VERSION
+    return QM_VERSION;
+#else
+    return "0.0.0";
+#endif
+}
+
+bool Application::internetReachable() {
+    if (app().reachability) return *app().reachability;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool found = false;
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr) continue;
+        unsigned flags = a->ifa_flags;
+        if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK)) {
+            int fam = a->ifa_addr->sa_family;
+            if (fam == AF_INET || fam == AF_INET6) {
+                found = true;
+                break;
+            }
+        }
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+void Application::setReachabilityOverride(std::optional<bool> reachable) { app().reachability = reachable; }
+
+int Application::screenWidth() { return app().width; }
+int Application::screenHeight() { return app().height; }
+void Application::setScreenSize(int width, int height) {
+    app().width = width;
+    app().height = height;
+}
+
+SafeArea Application::safeArea() {
+    if (app().safe) return *app().safe;
+    return SafeArea{0, 0, static_cast<float>(app().width), static_cast<float>(app().height)};
+}
+
+void Application::setSafeArea(SafeArea area) { app().safe = area; }
+
+std::string Application::temporaryCachePath() {
+    std::string dir;
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) dir = std::string(x) + "/quillmere";
+    else if (const char* h = std::getenv("HOME"); h && *h) dir = std::string(h) + "/.cache/quillmere";
+    else dir = "/tmp/quillmere-cache";
+    ensureDirectory(dir);
+    return dir;
+}
+
+} // namespace qm

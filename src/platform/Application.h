@@ -1,0 +1,40 @@
+#pragma once
+// What the game asks of the device: quitting, opening a web address, its
+// version, network reachability, screen size and safe area, a cache folder.
+#include <optional>
+#include <string>
+
+namespace qm {
+
+struct SafeArea {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+class Application {
+public:
+    static void Quit();
+    static bool quitRequested();
+    static void resetQuit();
+
+    // Opens an http(s) address in the system browser (xdg-open, no shell).
+    // Anything else is refused with a log line. False when it could not start.
+    static bool OpenURL(const std::string& url);
+
+    static std::string version();
+
+    // True when some non-loopback network interface is up with an address.
+    static bool internetReachable();
+    // Tests and the simulator decide reachability themselves.
+    static void setReachabilityOverride(std::optional<bool> reachable);
+
+    static int screenWidth();
+    static int screenHeight();
+    static void setScreenSize(int width, int height);
+    static SafeArea safeArea();
+    static void setSafeArea(SafeArea area);
+
+    // The temporary cache folder ($XDG_CACHE_HOME/quillmere or ~/.cache/quillmere).
+    static std::string temporaryCachePath();
+};
+
+} // namespace qm

@@ -1,0 +1,6 @@
+#include "storage/KvUserMap.h"
+
+KvUserMap& KvUserMap::Instance() {
+    static KvUserMap instance;
+    return instance;
+}
