@@ -1,0 +1,88 @@
+// The developer tool, run as a player's machine would run it: a fresh data
+// directory, the real binary, its JSON read back.
+#include "storage/KvCypher.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+};
+
+CliRun runCli(const std::string& dataDir, const std::string& args) {
+    std::string cmd = "QUILLMERE_DATA_DIR='" + dataDir + "' '" QM_CLI_PATH "' " + args + " 2>/dev/null";
+    CliRun r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    r.status = ::pclose(p);
+    return r;
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = (std::filesystem::temp_directory_path() /
+                ("qm-cli-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                   .string();
+        std::filesystem::remove_all(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_;
+};
+
+} // namespace
+
+TEST_F(Cli, FirstStartLeavesExactlyTheFirstRunKeys) {
+    ASSERT_EQ(runCli(dir_, "init").status, 0);
+    CliRun dump = runCli(dir_, "prefs dump --json");
+    ASSERT_EQ(dump.status, 0);
+    auto j = nlohmann::json::parse(dump.out);
+
+    const std::map<std::string, int> ints = {{"isSoundOn", 1},      {"GuideStep", 0},     {"GuideShare", 0},
+                                             {"shareGuideMenu", 0}, {"isSetPlayTime", 0}, {"dontAskSettime", 0}};
+    std::string zeros = "0";
+    for (int i = 1; i < 40; ++i) zeros += ";0";
+    const std::map<std::string, std::string> enciphered = {
+        {"shareMapList", std::string(40, '0')}, {"shareMenu", "0"}, {"timeWinList", zeros}};
+
+    EXPECT_EQ(j.size(), ints.size() + 1 + enciphered.size());
+    for (auto& [key, value] : ints) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(j[key]["kind"], "int");
+        EXPECT_EQ(j[key]["raw"], value);
+    }
+    EXPECT_EQ(j["language"]["kind"], "text");
+    EXPECT_EQ(j["language"]["raw"], "EN");
+    for (auto& [key, plain] : enciphered) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(j[key]["kind"], "text");
+        EXPECT_EQ(j[key]["plain"], plain);
+        // The raw value is what the cipher makes of the plain text.
+        EXPECT_EQ(KvCypher::Decrypt(j[key]["raw"].get<std::string>()), plain);
+    }
+}
+
+TEST_F(Cli, SecondStartChangesNothing) {
+    ASSERT_EQ(runCli(dir_, "init").status, 0);
+    std::string first = runCli(dir_, "prefs dump --json").out;
+    ASSERT_EQ(runCli(dir_, "init").status, 0);
+    EXPECT_EQ(runCli(dir_, "prefs dump --json").out, first);
+}
+
+TEST_F(Cli, UnknownCommandsAreRefused) {
+    EXPECT_NE(runCli(dir_, "prefs").status, 0);
+    EXPECT_NE(runCli(dir_, "launch-rockets").status, 0);
+}
