@@ -1,0 +1,58 @@
+#include "platform/Component.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace qm {
+
+namespace {
+const std::string kNoName;
+}
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::name() const { return gameObject_ ? gameObject_->name : kNoName; }
+
+const std::string& Component::tag() const { return gameObject_ ? gameObject_->tag : kNoName; }
+
+bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    refresh();
+}
+
+void Component::refresh() {
+    GameObject* go = gameObject_;
+    if (!go) return;
+    const bool usable = !destroying_ && !go->destroying_;
+    if (!awoken_ && usable && go->activeInHierarchy()) {
+        awoken_ = true;
+        Awake();
+    }
+    // Awake may have changed anything; look again.
+    const bool want = usable && awoken_ && enabled_ && !destroying_ && !go->destroying_ &&
+                      go->activeInHierarchy();
+    if (want && !live_) {
+        live_ = true;
+        OnEnable();
+    } else if (!want && live_) {
+        live_ = false;
+        OnDisable();
+    }
+}
+
+Coroutine Component::StartCoroutine(Routine routine) {
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || gameObject_->destroying_) {
+        Log::warning("Routine not started: object '" + name() + "' is inactive");
+        return {};
+    }
+    return detail::Routines::start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(const Coroutine& routine) { detail::Routines::stop(routine); }
+
+void Component::StopAllCoroutines() { detail::Routines::stopAll(this); }
+
+} // namespace qm

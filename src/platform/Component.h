@@ -1,0 +1,93 @@
+#pragma once
+// A behaviour attached to a GameObject. The engine calls the virtuals below;
+// game components override the ones they need:
+//
+//   Awake       once, when added to an active object (or when the object
+//               first becomes active)
+//   OnEnable    each time it becomes enabled on an active object
+//   Start       once, in the first frame step after it became enabled and
+//               active, before its first Update
+//   Update, LateUpdate   every frame while enabled and active
+//   OnDisable   when disabled, deactivated or destroyed while enabled
+//   OnDestroy   when destroyed (if it was ever awake)
+//
+// Do set-up in Awake or Start, not the constructor: gameObject() is only set
+// once the component is attached.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Routine.h"
+
+namespace qm {
+
+class GameObject;
+class Transform;
+class Collider;  // physics
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    // The object's name and tag.
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and not being destroyed.
+    bool isActiveAndEnabled() const { return live_; }
+
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T, class... Args> T* AddComponent(Args&&... args) const;
+    template <class T> T* GetOrAddComponent() const;
+
+    // Runs the routine's first segment now; the engine resumes the rest.
+    // Refused (with a warning) while the object is inactive.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& routine);
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    // Brings awake/enabled state in line with the flags: calls Awake,
+    // OnEnable or OnDisable as needed.
+    void refresh();
+
+    GameObject* gameObject_ = nullptr;
+    int slot_ = -1;  // index in the engine's update list
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable called and not yet matched by OnDisable
+    bool destroying_ = false;
+};
+
+} // namespace qm
+
+// The template members above need the whole GameObject.
+#include "platform/GameObject.h"

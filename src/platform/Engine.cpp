@@ -1,0 +1,284 @@
+#include "platform/Engine.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/Log.h"
+
+namespace qm {
+
+namespace {
+
+struct PendingDestroy {
+    Handle<Object> target;
+    double due;  // game clock
+};
+
+struct World {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    // Components that get Start/Update/LateUpdate; destroyed ones leave a
+    // nullptr until the next compaction so the frame loop can index safely.
+    std::vector<Component*> updateList;
+    int holes = 0;
+    std::vector<PendingDestroy> pending;
+    Engine::Hook input, physics, render;
+    bool inFrame = false;
+};
+
+// Never destroyed: objects outliving main() must not run their destructors
+// against services that are already gone.
+World& world() {
+    static World* w = new World;
+    return *w;
+}
+
+void callHook(const Engine::Hook& hook) {
+    if (!hook) return;
+    Engine::Hook copy = hook;  // the hook may replace itself
+    copy();
+}
+
+constexpr double kClockSlack = 1e-9;
+
+} // namespace
+
+GameObject* Engine::create(std::string name, Transform* parent) {
+    World& w = world();
+    std::unique_ptr<GameObject> o(new GameObject(std::move(name)));
+    GameObject* raw = o.get();
+    w.objects.push_back(std::move(o));
+    if (parent) raw->transform_->SetParent(parent, false);
+    raw->transform_->refresh();
+    return raw;
+}
+
+const std::vector<std::unique_ptr<GameObject>>& Engine::objects() { return world().objects; }
+
+bool Engine::inFrame() { return world().inFrame; }
+
+void Engine::setInputHook(Hook hook) { world().input = std::move(hook); }
+void Engine::setPhysicsHook(Hook hook) { world().physics = std::move(hook); }
+void Engine::setRenderHook(Hook hook) { world().render = std::move(hook); }
+
+void Engine::registerComponent(Component* c) {
+    World& w = world();
+    c->slot_ = static_cast<int>(w.updateList.size());
+    w.updateList.push_back(c);
+}
+
+void Engine::unregisterComponent(Component* c) {
+    if (c->slot_ < 0) return;
+    World& w = world();
+    w.updateList[static_cast<size_t>(c->slot_)] = nullptr;
+    c->slot_ = -1;
+    ++w.holes;
+}
+
+void Engine::compact() {
+    World& w = world();
+    if (w.holes == 0) return;
+    std::erase(w.updateList, nullptr);
+    for (size_t i = 0; i < w.updateList.size(); ++i) w.updateList[i]->slot_ = static_cast<int>(i);
+    w.holes = 0;
+}
+
+void Engine::step(double realDt) {
+    World& w = world();
+    if (w.inFrame) {
+        Log::error("Engine::step called inside a frame; ignored");
+        return;
+    }
+    if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
+    struct FrameScope {
+        bool& flag;
+        explicit FrameScope(bool& f) : flag(f) { flag = true; }
+        ~FrameScope() { flag = false; }
+    } scope(w.inFrame);
+
+    Time::advance(realDt);
+    callHook(w.input);
+    callHook(w.physics);
+    compact();
+
+    // Components added during a step wait for the next one: only the ones
+    // present when each pass begins take part in it.
+    size_t n = w.updateList.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = w.updateList[i];
+        if (c && c->live_ && !c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    n = w.updateList.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = w.updateList[i];
+        if (c && c->live_ && c->started_) c->Update();
+    }
+    n = w.updateList.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = w.updateList[i];
+        if (c && c->live_ && c->started_) c->LateUpdate();
+    }
+    detail::Routines::resumeDue();
+    detail::Routines::resumeEndOfFrame();
+    runDestruction();
+    compact();
+    callHook(w.render);
+}
+
+void Engine::runFrames(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) step(dt);
+}
+
+void Engine::runFor(double realSeconds, double dt) {
+    if (!(dt > 0) || !(realSeconds > 0)) return;
+    runFrames(static_cast<int>(std::ceil(realSeconds / dt - 1e-6)), dt);
+}
+
+void Engine::sendApplicationFocus(bool focused) {
+    World& w = world();
+    const size_t n = w.updateList.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = w.updateList[i]; c && c->live_) c->OnApplicationFocus(focused);
+}
+
+void Engine::sendApplicationPause(bool paused) {
+    World& w = world();
+    const size_t n = w.updateList.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = w.updateList[i]; c && c->live_) c->OnApplicationPause(paused);
+}
+
+void Engine::reset() {
+    World& w = world();
+    if (w.inFrame) {
+        Log::error("Engine::reset called inside a frame; ignored");
+        return;
+    }
+    // OnDestroy may spawn objects (death effects); keep going until none are left.
+    for (int guard = 0; !w.objects.empty() && guard < 100000; ++guard)
+        destroyObjectNow(w.objects.front()->transform()->root()->gameObject());
+    w.pending.clear();
+    detail::Routines::clear();
+    w.updateList.clear();
+    w.holes = 0;
+    w.input = w.physics = w.render = nullptr;
+    Time::reset();
+}
+
+void Engine::destroyAllSceneObjects() {
+    for (const auto& o : world().objects)
+        if (!o->parentObject() && !o->dontDestroyOnLoad_) Destroy(o.get());
+}
+
+void Engine::runDestruction() {
+    World& w = world();
+    // OnDestroy may destroy more; those go in the same frame, within reason.
+    for (int round = 0; round < 64; ++round) {
+        const double now = Time::timeAsDouble();
+        std::vector<Handle<Object>> due;
+        std::vector<PendingDestroy> later;
+        for (PendingDestroy& p : w.pending) {
+            if (!p.target) continue;  // already gone
+            if (p.due <= now + kClockSlack)
+                due.push_back(p.target);
+            else
+                later.push_back(std::move(p));
+        }
+        w.pending = std::move(later);
+        if (due.empty()) return;
+        for (const Handle<Object>& h : due)
+            if (Object* o = h.get()) destroyNow(o);
+    }
+    Log::warning("Objects kept destroying more objects at the end of the frame; the rest go next frame");
+}
+
+void Engine::destroyNow(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        destroyObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        destroyComponentNow(c);
+}
+
+void Engine::destroyObjectNow(GameObject* go) {
+    if (go->destroying_ || go->dead_) return;
+    go->transform_->detachForDestroy();
+    // Children created by OnDisable/OnDestroy code go too, hence the loop.
+    for (;;) {
+        std::vector<GameObject*> batch;
+        for (GameObject* o : go->hierarchy(true))
+            if (!o->destroying_) batch.push_back(o);
+        if (batch.empty()) break;
+        std::vector<Handle<Component>> comps;
+        for (GameObject* o : batch) {
+            o->destroying_ = true;
+            for (const auto& c : o->components_) comps.emplace_back(c.get());
+        }
+        for (const Handle<Component>& h : comps)
+            if (Component* c = h.get(); c && c->live_) {
+                c->live_ = false;
+                c->OnDisable();
+            }
+        for (const Handle<Component>& h : comps) {
+            Component* c = h.get();
+            if (!c || c->destroying_) continue;
+            c->destroying_ = true;
+            if (c->awoken_) c->OnDestroy();
+        }
+    }
+    freeObject(go);
+    std::erase_if(world().objects, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
+}
+
+void Engine::freeObject(GameObject* o) {
+    const std::vector<Transform*> kids = o->transform_->children_;
+    for (Transform* k : kids) freeObject(k->gameObject_);
+    for (const auto& c : o->components_) {
+        detail::Routines::stopAll(c.get());
+        unregisterComponent(c.get());
+    }
+    o->dead_ = true;
+}
+
+void Engine::destroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (c->destroying_ || !go || go->destroying_) return;  // already going, or goes with its object
+    if (c == go->transform_) return;
+    Handle<Component> h(c);
+    c->destroying_ = true;
+    if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+    }
+    if (h && c->awoken_) c->OnDestroy();
+    if (!h) return;
+    detail::Routines::stopAll(c);
+    unregisterComponent(c);
+    std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+void Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (auto* t = dynamic_cast<Transform*>(object)) {
+        Log::error("Can't destroy the Transform of '" + t->name() + "'; destroy its object instead");
+        return;
+    }
+    double due = -std::numeric_limits<double>::infinity();
+    if (delay > 0)
+        due = Time::timeAsDouble() + delay;
+    else if (auto* go = dynamic_cast<GameObject*>(object))
+        go->destroyPending_ = true;
+    world().pending.push_back({Handle<Object>(object), due});
+}
+
+void DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (auto* t = dynamic_cast<Transform*>(object)) {
+        Log::error("Can't destroy the Transform of '" + t->name() + "'; destroy its object instead");
+        return;
+    }
+    Engine::destroyNow(object);
+}
+
+} // namespace qm

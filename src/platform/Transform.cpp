@@ -1,0 +1,204 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace qm {
+
+namespace {
+glm::vec3 safeDivide(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 r;
+    for (int i = 0; i < 3; ++i) r[i] = std::abs(b[i]) > 1e-12f ? a[i] / b[i] : a[i];
+    return r;
+}
+} // namespace
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+glm::quat Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::setRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    const glm::vec3 dir = worldPoint - position();
+    if (glm::length(dir) < 1e-9f) return;
+    setRotation(lookRotation(dir, worldUp));
+}
+
+void Transform::LookAt(const Transform* target, const glm::vec3& worldUp) {
+    if (target) LookAt(target->position(), worldUp);
+}
+
+void Transform::Translate(const glm::vec3& offset, Space relativeTo) {
+    setPosition(position() + (relativeTo == Space::Self ? TransformDirection(offset) : offset));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
+    const glm::quat r = euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        setLocalRotation(localRotation_ * r);
+    else
+        setRotation(r * rotation());
+}
+
+void Transform::Rotate(const glm::vec3& ax, float degrees, Space relativeTo) {
+    const glm::quat r = angleAxis(degrees, ax);
+    if (relativeTo == Space::Self)
+        setLocalRotation(localRotation_ * r);
+    else
+        setRotation(r * rotation());
+}
+
+void Transform::RotateAround(const glm::vec3& point, const glm::vec3& ax, float degrees) {
+    const glm::quat r = angleAxis(degrees, ax);
+    setPosition(point + r * (position() - point));
+    setRotation(r * rotation());
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(rotation()) * world;
+}
+
+glm::vec3 Transform::TransformVector(const glm::vec3& local) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 0.0f));
+}
+
+glm::vec3 Transform::InverseTransformVector(const glm::vec3& world) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 0.0f));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(this)) {
+        Log::error("Can't parent '" + name() + "' under its own child '" + parent->name() + "'");
+        return;
+    }
+    GameObject* go = gameObject();
+    const bool wasActive = go->activeInHierarchy();
+    const glm::vec3 worldPos = position();
+    const glm::quat worldRot = rotation();
+    const glm::vec3 worldScale = lossyScale();
+
+    if (parent_) std::erase(parent_->children_, this);
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+
+    if (worldPositionStays) {
+        if (parent_) {
+            localPosition_ = parent_->InverseTransformPoint(worldPos);
+            localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRot);
+            localScale_ = safeDivide(worldScale, parent_->lossyScale());
+        } else {
+            localPosition_ = worldPos;
+            localRotation_ = worldRot;
+            localScale_ = worldScale;
+        }
+    }
+    if (wasActive != go->activeInHierarchy()) go->propagateActivation();
+}
+
+void Transform::detachForDestroy() {
+    if (!parent_) return;
+    const glm::vec3 worldPos = position();
+    const glm::quat worldRot = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    std::erase(parent_->children_, this);
+    parent_ = nullptr;
+    localPosition_ = worldPos;
+    localRotation_ = worldRot;
+    localScale_ = worldScale;
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    if (!other) return false;
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Log::error("Child index " + std::to_string(index) + " out of range on '" + name() + "'");
+        return nullptr;
+    }
+    return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        const auto cut = path.find('/');
+        const std::string_view part = path.substr(0, cut);
+        path = cut == std::string_view::npos ? std::string_view{} : path.substr(cut + 1);
+        const Transform* next = nullptr;
+        for (const Transform* c : t->children_)
+            if (c->name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        t = next;
+    }
+    return t == this ? nullptr : const_cast<Transform*>(t);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    std::erase(s, this);
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+} // namespace qm

@@ -1,0 +1,99 @@
+#pragma once
+// Position, rotation and scale of a GameObject, relative to its parent.
+// Every object has exactly one; the parent links form the object tree, so
+// children follow their parent and are destroyed with it.
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace qm {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+public:
+    // Relative to the parent (the world for root objects).
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    glm::vec3 localEulerAngles() const { return qm::eulerAngles(localRotation_); }
+    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = euler(degrees); }
+
+    // In the world.
+    glm::vec3 position() const;
+    void setPosition(const glm::vec3& p);
+    glm::quat rotation() const;
+    void setRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const { return qm::eulerAngles(rotation()); }
+    void setEulerAngles(const glm::vec3& degrees) { setRotation(euler(degrees)); }
+    // World scale, ignoring any skew from rotated, unevenly scaled parents.
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const { return rotation() * axis::forward; }
+    glm::vec3 right() const { return rotation() * axis::right; }
+    glm::vec3 up() const { return rotation() * axis::up; }
+    void setForward(const glm::vec3& direction) { setRotation(lookRotation(direction)); }
+
+    // Turns forward towards a world point (no change when the point is here).
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = axis::up);
+    void LookAt(const Transform* target, const glm::vec3& worldUp = axis::up);
+    // Moves by an offset in this object's axes (Self) or the world's.
+    void Translate(const glm::vec3& offset, Space relativeTo = Space::Self);
+    // Rotates by Euler angles in degrees about this object's axes or the world's.
+    void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const glm::vec3& axis, float degrees, Space relativeTo = Space::Self);
+    // Orbits a world point about a world axis.
+    void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    // Directions turn with the object but ignore scale; vectors also scale.
+    glm::vec3 TransformDirection(const glm::vec3& local) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
+    glm::vec3 TransformVector(const glm::vec3& local) const;
+    glm::vec3 InverseTransformVector(const glm::vec3& world) const;
+
+    // The object tree.
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world position, rotation and scale;
+    // otherwise the local values are kept and the object moves with its new
+    // parent. Refuses to make an object its own ancestor.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    // True when this is `other` or lies under it.
+    bool IsChildOf(const Transform* other) const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // Child by name, or a path of names below this one ("Turret/Barrel").
+    // Finds inactive children too.
+    Transform* Find(std::string_view path) const;
+    // Order among the parent's children (draw order for the interface).
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    Transform() = default;
+
+    // Leaves the parent without any activation callbacks, keeping the world pose.
+    void detachForDestroy();
+
+    glm::vec3 localPosition_{0, 0, 0};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+} // namespace qm
