@@ -88,7 +88,7 @@ std::string base64Encode(std::span<const std::uint8_t> bytes) {
     // Encode in slices so EVP's int lengths never overflow.
     constexpr std::size_t kSlice = 3 * 1024 * 1024;
     out.reserve(groups * 4);
-    std::vector<unsigned char> buffer(kSlice / 3 * 4 + 1);
+    std::vector<unsigned char> buffer((std::min(kSlice, bytes.size()) + 2) / 3 * 4 + 1);
     for (std::size_t at = 0; at < bytes.size(); at += kSlice) {
         const std::size_t n = std::min(kSlice, bytes.size() - at);
         const int len = EVP_EncodeBlock(buffer.data(), bytes.data() + at, static_cast<int>(n));

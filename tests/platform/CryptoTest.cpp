@@ -85,6 +85,16 @@ TEST(Crypto, Base64MatchesTheRfcVectorsBothWays) {
     EXPECT_EQ(qm::crypto::base64Decode(text), all);
 }
 
+// Large inputs go through OpenSSL in slices; the seams must not show.
+TEST(Crypto, Base64RoundTripsInputsLargerThanOneSlice) {
+    Bytes big(5 * 1024 * 1024 + 2);  // leaves one byte for the last group
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
+    const std::string text = qm::crypto::base64Encode(big);
+    EXPECT_EQ(text.size(), (big.size() + 2) / 3 * 4);
+    EXPECT_EQ(text.substr(text.size() - 4, 4).find('='), 2u);
+    EXPECT_EQ(qm::crypto::base64Decode(text), big);
+}
+
 TEST(Crypto, Base64DecodeRejectsAnythingTheEncoderWouldNotWrite) {
     const char* bad[] = {
         "Zg=",        // length not a multiple of 4
