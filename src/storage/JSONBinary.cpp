@@ -126,7 +126,7 @@ private:
         return true;
     }
     // A count the remaining bytes cannot possibly hold fails here, before
-    // anything is allocated for it.
+    // anything is read for it.
     bool count(const char* what, std::size_t minBytesEach, std::size_t& n) {
         const std::size_t countAt = at_;
         std::uint32_t raw;
@@ -152,17 +152,20 @@ private:
                 std::size_t n;
                 if (!count("Array count", 2, n)) return false;
                 node = JSONNode::Array();
-                node.children_.resize(n);
-                for (JSONNode& child : node.children_)
+                // Grown as elements are read, not reserved: nested containers
+                // each claiming the whole remaining input would otherwise
+                // allocate far more than the input could ever fill.
+                for (std::size_t i = 0; i < n; ++i) {
+                    JSONNode child;
                     if (!readNode(child, depth + 1)) return false;
+                    node.children_.push_back(std::move(child));
+                }
                 return true;
             }
             case 2: {
                 std::size_t n;
                 if (!count("Object count", 3, n)) return false;
                 node = JSONNode::Object();
-                node.children_.reserve(n);
-                node.keys_.reserve(n);
                 // Where each key is, so repeated keys are found without a
                 // search per member (hostile input can have many members).
                 std::unordered_map<std::string, std::size_t> index;
