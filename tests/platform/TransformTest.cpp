@@ -64,6 +64,19 @@ TEST_F(TransformTest, ChildComposesParentPositionRotationAndScale) {
     EXPECT_TRUE(sameTurn(child->rotation(), euler(0, 45, 0)));
 }
 
+TEST_F(TransformTest, ChildTurnsInItsParentsFrame) {
+    // Pitch and yaw do not commute, so this tells parent-then-child from the reverse.
+    Transform* parent = GameObject::Create("parent")->transform();
+    parent->setEulerAngles({90, 0, 0});
+    Transform* child = GameObject::Create("child", parent)->transform();
+    child->setLocalEulerAngles({0, 90, 0});
+    EXPECT_TRUE(near(child->forward(), {1, 0, 0}));
+    EXPECT_TRUE(near(child->up(), {0, 0, 1}));
+    child->setRotation(euler(0, 0, 0));
+    EXPECT_TRUE(near(child->forward(), {0, 0, 1}));
+    EXPECT_TRUE(near(child->InverseTransformDirection({0, 0, 1}), {0, 0, 1}));
+}
+
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
     Transform* parent = GameObject::Create("parent")->transform();
     parent->setPosition({5, 0, 5});
