@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "EngineTestSupport.h"
 
 using namespace qm;
@@ -97,6 +99,8 @@ struct DelayCase {
     float timeScale;
     int framesAlive;  // frames stepped with the object still there
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << "x" << c.timeScale; }
 
 class DelayedDestroyTest : public DestroyTest, public ::testing::WithParamInterface<DelayCase> {};
 

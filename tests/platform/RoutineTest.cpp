@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 
 #include "EngineTestSupport.h"
@@ -127,6 +128,8 @@ struct ClockCase {
     int frames;  // -1: never within 600 frames
 };
 
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
 class RoutineClockTest : public RoutineTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(RoutineClockTest, WaitsFollowTheirClock) {
@@ -201,6 +204,8 @@ struct EndingCase {
     Ending how;
     int framesBeforeGone;  // frames the routine still resumes after the call
 };
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineEndingTest : public RoutineTest, public ::testing::WithParamInterface<EndingCase> {};
 
