@@ -1,0 +1,41 @@
+#include "data/MapLevelData.h"
+
+std::span<const csv::Column<MapLevel>> MapLevel::columns() {
+    static const csv::Column<MapLevel> list[] = {
+        {"id", &MapLevel::id},
+        {"mapname", &MapLevel::mapname},
+        {"mapid", &MapLevel::mapid},
+        {"minmapid", &MapLevel::minmapid},
+        {"type", &MapLevel::type},
+        {"tmx", &MapLevel::tmx},
+        {"difficult", &MapLevel::difficult, 10.0f},
+        {"nextLevelId", &MapLevel::nextLevelId},
+        {"missionId", &MapLevel::missionId},
+        {"energyCost", &MapLevel::energyCost},
+        {"teemoHp", &MapLevel::teemoHp},
+        {"startMushuroom", &MapLevel::startMushuroom},
+        {"goldNum", &MapLevel::goldNum},
+        {"diamondPer", &MapLevel::diamondPer},
+        {"diamondNum", &MapLevel::diamondNum},
+        {"mapType", &MapLevel::mapType},
+        {"mapTime", &MapLevel::mapTime},
+        {"mapGift", &MapLevel::mapGift},
+    };
+    return list;
+}
+
+void MapLevelData::Awake() {
+    Instance = this;
+    load();
+}
+
+void MapLevelData::OnDestroy() {
+    // The scene that owned it is going; a stale Instance would point at freed rows.
+    if (Instance == this) Instance = nullptr;
+}
+
+void MapLevelData::load() { loadFromText(csv::resourceText(kResource)); }
+
+void MapLevelData::loadFromText(std::string_view text) { MapLevelList = csv::readRows<MapLevel>(text); }
+
+const MapLevel* MapLevelData::getMapLevelById(int id) const { return csv::findById(MapLevelList, id); }
