@@ -1,5 +1,6 @@
 // quillmere-cli: the developer's window into the game's data, without a
 // debugger. Grows one subcommand per thing worth inspecting.
+#include "TablesCommand.h"
 #include "core/Bootstrap.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -23,6 +24,8 @@ int usage() {
                  "usage: quillmere-cli <command>\n"
                  "  prefs dump [--json]   every key of the preferences store, deciphered where enciphered\n"
                  "  init                  load the global state as a first start does\n"
+                 "  tables dump NAME [--assets DIR]   every row of a balance table as JSON lines, then the load's log\n"
+                 "  tables check [--assets DIR]       cross-check the balance tables; non-zero exit on problems\n"
                  "QUILLMERE_DATA_DIR chooses the data directory.\n");
     return 2;
 }
@@ -138,5 +141,6 @@ int main(int argc, char** argv) {
         return prefsDump(json);
     }
     if (args[0] == "init" && args.size() == 1) return init();
+    if (args[0] == "tables") return tablesCommand(args);
     return usage();
 }

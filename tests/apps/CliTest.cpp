@@ -1,33 +1,19 @@
 // The developer tool, run as a player's machine would run it: a fresh data
 // directory, the real binary, its JSON read back.
+#include "CliRun.h"
 #include "storage/KvCypher.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
 CliRun runCli(const std::string& dataDir, const std::string& args) {
-    std::string cmd = "QUILLMERE_DATA_DIR='" + dataDir + "' '" QM_CLI_PATH "' " + args + " 2>/dev/null";
-    CliRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    r.status = ::pclose(p);
-    return r;
+    return runCliWith("QUILLMERE_DATA_DIR='" + dataDir + "'", args);
 }
 
 class Cli : public ::testing::Test {
