@@ -3,7 +3,7 @@
 // the load wrote. tables check [--assets DIR]: the cross-check of all seven.
 #include "TablesCommand.h"
 
-#include "data/CsvTable.h"
+#include "data/CsvJson.h"
 #include "data/Hero.h"
 #include "data/Item.h"
 #include "data/MapLevel.h"

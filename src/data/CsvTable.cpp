@@ -4,8 +4,6 @@
 #include "platform/Parse.h"
 #include "platform/Resources.h"
 
-#include <charconv>
-
 namespace csv {
 
 namespace {
@@ -101,14 +99,6 @@ void reportFailure(const DataLine& line, const char* column, bool logLineIndex, 
     else
         qm::Log::warning(description);
     if (failures) failures->push_back({line.index, column, std::move(description)});
-}
-
-nlohmann::ordered_json shortestNumber(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double shortest = value;
-    if (ec == std::errc()) std::from_chars(buffer, end, shortest);
-    return shortest;
 }
 
 } // namespace detail

@@ -7,9 +7,8 @@
 // exactly as written.
 //
 // A row class describes its columns once (name, field, divisor); the loaders,
-// the developer tool's dump and the tables check all read through that list.
-#include <nlohmann/json.hpp>
-
+// the developer tool's dump (CsvJson.h) and the tables check all read through
+// that list.
 #include <memory>
 #include <span>
 #include <string>
@@ -64,8 +63,6 @@ bool readField(const std::string_view* field, float divisor, std::string& out, s
 // Logs the failure as the game writes it and records it when asked.
 void reportFailure(const DataLine& line, const char* column, bool logLineIndex, std::string description,
                    std::vector<FieldFailure>* failures);
-// The value as a JSON number in its shortest decimal form (0.7, not 0.699999988).
-nlohmann::ordered_json shortestNumber(float value);
 } // namespace detail
 
 // Reads every data row of a table text with Row::columns(). Failed fields are
@@ -100,23 +97,6 @@ Row* findById(std::vector<Row>& rows, int id) {
 template <class Row>
 const Row* findById(const std::vector<Row>& rows, int id) {
     return findById(const_cast<std::vector<Row>&>(rows), id);
-}
-
-// One row as a JSON object: field names in column order, parsed values.
-template <class Row>
-nlohmann::ordered_json toJson(const Row& row) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const Column<Row>& column : Row::columns()) {
-        std::visit(
-            [&](auto member) {
-                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(row.*member)>, float>)
-                    out[column.name] = detail::shortestNumber(row.*member);
-                else
-                    out[column.name] = row.*member;
-            },
-            column.field);
-    }
-    return out;
 }
 
 // The single loader object of a process-wide table, made and filled from its

@@ -1,6 +1,6 @@
 // `quillmere-cli tables`: the real binary, its lines read back.
 #include "CliRun.h"
-#include "data/CsvTable.h"
+#include "data/CsvJson.h"
 #include "data/SkillData.h"
 
 #include <gtest/gtest.h>

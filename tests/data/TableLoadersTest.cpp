@@ -1,5 +1,6 @@
 // The table loaders as the game reads its files: line and field splitting,
 // failed and missing fields, duplicate ids, divisors, the loaders' lifetimes.
+#include "data/CsvJson.h"
 #include "data/HeroData.h"
 #include "data/ItemData.h"
 #include "data/MapLevelData.h"
