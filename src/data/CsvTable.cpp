@@ -53,13 +53,15 @@ std::string resourceText(const std::string& resourcePath) {
 
 namespace detail {
 
-bool readField(const std::string_view* field, float, int& out, std::string& description) {
+template <class T>
+bool readNumber(const std::string_view* field, std::optional<T> (*parse)(std::string_view, qm::ParseError*), T& out,
+                std::string& description) {
     if (!field) {
         description = kMissingField;
         return false;
     }
     qm::ParseError error;
-    std::optional<int> value = qm::parseInt32(*field, &error);
+    std::optional<T> value = parse(*field, &error);
     if (!value) {
         description = std::move(error.description);
         return false;
@@ -68,18 +70,14 @@ bool readField(const std::string_view* field, float, int& out, std::string& desc
     return true;
 }
 
+bool readField(const std::string_view* field, float, int& out, std::string& description) {
+    return readNumber(field, &qm::parseInt32, out, description);
+}
+
 bool readField(const std::string_view* field, float divisor, float& out, std::string& description) {
-    if (!field) {
-        description = kMissingField;
-        return false;
-    }
-    qm::ParseError error;
-    std::optional<float> value = qm::parseFloat(*field, &error);
-    if (!value) {
-        description = std::move(error.description);
-        return false;
-    }
-    out = *value / divisor;
+    float value = 0;
+    if (!readNumber(field, &qm::parseFloat, value, description)) return false;
+    out = value / divisor;
     return true;
 }
 

@@ -15,16 +15,6 @@ std::span<const csv::Column<Item>> Item::columns() {
     return list;
 }
 
-void ItemData::Awake() {
-    Instance = this;
-    load();
-}
-
-void ItemData::OnDestroy() {
-    // The scene that owned it is going; a stale Instance would point at freed rows.
-    if (Instance == this) Instance = nullptr;
-}
-
 void ItemData::load() { loadFromText(csv::resourceText(kResource)); }
 
 void ItemData::loadFromText(std::string_view text) { ItemList = csv::readRows<Item>(text); }

@@ -1,25 +1,19 @@
 #pragma once
-// The table of the trees, csv/Item: a component of the play scene. It becomes
-// the Instance and reads its file when created, so every play scene starts
-// from the shipped file; outside the play scene there is none.
+// The table of the trees, csv/Item: a component of the play scene, read
+// again by every play scene (SceneTable.h).
 #include "data/Item.h"
-#include "platform/Component.h"
+#include "data/SceneTable.h"
 
 #include <string_view>
 #include <vector>
 
-class ItemData : public qm::Component {
+class ItemData : public csv::SceneTable<ItemData> {
 public:
     static constexpr const char* kResource = "csv/Item";
-    // The live scene's loader, or none. Cleared when that loader is destroyed.
-    static inline ItemData* Instance = nullptr;
 
     std::vector<Item> ItemList;
 
-    void Awake() override;
-    void OnDestroy() override;
-
-    // Reads csv/Item (Awake does it).
+    // Reads csv/Item (done when the component is created).
     void load();
     // Replaces the rows with those of a table text.
     void loadFromText(std::string_view text);

@@ -24,16 +24,6 @@ std::span<const csv::Column<MapLevel>> MapLevel::columns() {
     return list;
 }
 
-void MapLevelData::Awake() {
-    Instance = this;
-    load();
-}
-
-void MapLevelData::OnDestroy() {
-    // The scene that owned it is going; a stale Instance would point at freed rows.
-    if (Instance == this) Instance = nullptr;
-}
-
 void MapLevelData::load() { loadFromText(csv::resourceText(kResource)); }
 
 void MapLevelData::loadFromText(std::string_view text) { MapLevelList = csv::readRows<MapLevel>(text); }

@@ -133,7 +133,6 @@ TEST(TableLoaders, ShortRowFailsItsMissingFields) {
 
 TEST(TableLoaders, DuplicateIdLooksUpTheFirstRow) {
     AssetsRoot root(kFixtureRoot);
-    qm::LogCapture log;
     const Hero* h = HeroData::Instance().getHeroById(40011);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->name, "heiha_1");
