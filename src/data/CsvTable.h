@@ -99,12 +99,26 @@ const Row* findById(const std::vector<Row>& rows, int id) {
     return findById(const_cast<std::vector<Row>&>(rows), id);
 }
 
+// What every loader does with its rows. A loader names its resource
+// (kResource, "csv/<Name>") and its list field (kList).
+template <class Loader>
+class TableRows {
+public:
+    // Reads the resource into the list.
+    void load() { loadFromText(resourceText(Loader::kResource)); }
+    // Replaces the rows with those of a table text (tests and tools).
+    void loadFromText(std::string_view text) {
+        auto& list = static_cast<Loader&>(*this).*Loader::kList;
+        list = readRows<typename std::remove_reference_t<decltype(list)>::value_type>(text);
+    }
+};
+
 // The single loader object of a process-wide table, made and filled from its
 // resource on first access and kept for the run. reset() forgets it, so the
 // next access reads the resource again (tests and tools only: rows handed out
 // before are gone with it).
 template <class Loader>
-class ProcessWide {
+class ProcessWide : public TableRows<Loader> {
 public:
     static Loader& Instance() {
         std::unique_ptr<Loader>& slot = instanceSlot();

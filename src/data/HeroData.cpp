@@ -25,8 +25,4 @@ std::span<const csv::Column<Hero>> Hero::columns() {
     return list;
 }
 
-void HeroData::load() { loadFromText(csv::resourceText(kResource)); }
-
-void HeroData::loadFromText(std::string_view text) { HeroList = csv::readRows<Hero>(text); }
-
 const Hero* HeroData::getHeroById(int id) const { return csv::findById(HeroList, id); }

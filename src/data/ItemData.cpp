@@ -15,10 +15,6 @@ std::span<const csv::Column<Item>> Item::columns() {
     return list;
 }
 
-void ItemData::load() { loadFromText(csv::resourceText(kResource)); }
-
-void ItemData::loadFromText(std::string_view text) { ItemList = csv::readRows<Item>(text); }
-
 const Item* ItemData::getItemById(int id) const { return csv::findById(ItemList, id); }
 
 Item* ItemData::getItemById(int id) { return csv::findById(ItemList, id); }

@@ -24,8 +24,4 @@ std::span<const csv::Column<MapLevel>> MapLevel::columns() {
     return list;
 }
 
-void MapLevelData::load() { loadFromText(csv::resourceText(kResource)); }
-
-void MapLevelData::loadFromText(std::string_view text) { MapLevelList = csv::readRows<MapLevel>(text); }
-
 const MapLevel* MapLevelData::getMapLevelById(int id) const { return csv::findById(MapLevelList, id); }

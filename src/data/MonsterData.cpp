@@ -15,8 +15,4 @@ std::span<const csv::Column<Monster>> Monster::columns() {
     return list;
 }
 
-void MonsterData::load() { loadFromText(csv::resourceText(kResource)); }
-
-void MonsterData::loadFromText(std::string_view text) { MonsterList = csv::readRows<Monster>(text); }
-
 const Monster* MonsterData::getMonsterById(int id) const { return csv::findById(MonsterList, id); }

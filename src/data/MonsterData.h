@@ -1,9 +1,9 @@
 #pragma once
-// The table of soldier kinds, csv/Monster: one loader for the whole run, read on
-// first access.
+// The table of soldier kinds, csv/Monster: one loader for the whole run, read
+// on first access (csv::ProcessWide, which also gives load() and
+// loadFromText()).
 #include "data/Monster.h"
 
-#include <string_view>
 #include <vector>
 
 class MonsterData : public csv::ProcessWide<MonsterData> {
@@ -11,11 +11,7 @@ public:
     static constexpr const char* kResource = "csv/Monster";
 
     std::vector<Monster> MonsterList;
-
-    // Reads csv/Monster (Instance() does it on first access).
-    void load();
-    // Replaces the rows with those of a table text.
-    void loadFromText(std::string_view text);
+    static constexpr auto kList = &MonsterData::MonsterList;
 
     // The first row with that id, or none.
     const Monster* getMonsterById(int id) const;

@@ -11,10 +11,6 @@ std::span<const csv::Column<MonsterWave>> MonsterWave::columns() {
     return list;
 }
 
-void MonsterWaveData::load() { loadFromText(csv::resourceText(kResource)); }
-
-void MonsterWaveData::loadFromText(std::string_view text) { MonsterWaveList = csv::readRows<MonsterWave>(text); }
-
 const MonsterWave* MonsterWaveData::getMonsterWaveById(int id) const { return csv::findById(MonsterWaveList, id); }
 
 bool MonsterWaveData::isExistNextWave(int idLevel, int waveNumber, int maxNuPath) const {

@@ -1,10 +1,9 @@
 #pragma once
 // The wave table, csv/MonsterWave: one row per level, wave and path. One
-// loader for the whole run, read on first access. A row belongs to level L
-// when its id / 100 is L.
+// loader for the whole run, read on first access (csv::ProcessWide). A row
+// belongs to level L when its id / 100 is L.
 #include "data/MonsterWave.h"
 
-#include <string_view>
 #include <vector>
 
 class MonsterWaveData : public csv::ProcessWide<MonsterWaveData> {
@@ -12,11 +11,7 @@ public:
     static constexpr const char* kResource = "csv/MonsterWave";
 
     std::vector<MonsterWave> MonsterWaveList;
-
-    // Reads csv/MonsterWave (Instance() does it on first access).
-    void load();
-    // Replaces the rows with those of a table text.
-    void loadFromText(std::string_view text);
+    static constexpr auto kList = &MonsterWaveData::MonsterWaveList;
 
     // The first row with that id, or none.
     const MonsterWave* getMonsterWaveById(int id) const;

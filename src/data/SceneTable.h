@@ -3,12 +3,13 @@
 // becomes its class's Instance and reads its file when created, so every play
 // scene starts from the shipped file. Outside the play scene there is none:
 // the Instance is cleared when its loader is destroyed with its scene.
+#include "data/CsvTable.h"
 #include "platform/Component.h"
 
 namespace csv {
 
 template <class Loader>
-class SceneTable : public qm::Component {
+class SceneTable : public qm::Component, public TableRows<Loader> {
 public:
     // The live scene's loader, or none.
     static inline Loader* Instance = nullptr;

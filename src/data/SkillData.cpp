@@ -20,8 +20,4 @@ std::span<const csv::Column<Skill>> Skill::columns() {
     return list;
 }
 
-void SkillData::load() { loadFromText(csv::resourceText(kResource)); }
-
-void SkillData::loadFromText(std::string_view text) { SkillList = csv::readRows<Skill>(text); }
-
 const Skill* SkillData::getSkillById(int id) const { return csv::findById(SkillList, id); }

@@ -1,9 +1,9 @@
 #pragma once
-// The table of defenders' attacks and skills, csv/Skill: one loader for the whole run, read on
-// first access.
+// The table of defenders' attacks and skills, csv/Skill: one loader for the
+// whole run, read on first access (csv::ProcessWide, which also gives load()
+// and loadFromText()).
 #include "data/Skill.h"
 
-#include <string_view>
 #include <vector>
 
 class SkillData : public csv::ProcessWide<SkillData> {
@@ -11,11 +11,7 @@ public:
     static constexpr const char* kResource = "csv/Skill";
 
     std::vector<Skill> SkillList;
-
-    // Reads csv/Skill (Instance() does it on first access).
-    void load();
-    // Replaces the rows with those of a table text.
-    void loadFromText(std::string_view text);
+    static constexpr auto kList = &SkillData::SkillList;
 
     // The first row with that id, or none.
     const Skill* getSkillById(int id) const;

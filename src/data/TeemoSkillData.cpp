@@ -15,8 +15,4 @@ std::span<const csv::Column<TeemoSkill>> TeemoSkill::columns() {
     return list;
 }
 
-void TeemoSkillData::load() { loadFromText(csv::resourceText(kResource)); }
-
-void TeemoSkillData::loadFromText(std::string_view text) { TeemoSkillList = csv::readRows<TeemoSkill>(text); }
-
 const TeemoSkill* TeemoSkillData::getTeemoSkillById(int id) const { return csv::findById(TeemoSkillList, id); }

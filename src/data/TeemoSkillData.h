@@ -1,9 +1,9 @@
 #pragma once
-// The table of the Mother Tree's skills, csv/TeemoSkill: one loader for the whole run, read on
-// first access.
+// The table of the Mother Tree's skills, csv/TeemoSkill: one loader for the
+// whole run, read on first access (csv::ProcessWide, which also gives load()
+// and loadFromText()).
 #include "data/TeemoSkill.h"
 
-#include <string_view>
 #include <vector>
 
 class TeemoSkillData : public csv::ProcessWide<TeemoSkillData> {
@@ -11,11 +11,7 @@ public:
     static constexpr const char* kResource = "csv/TeemoSkill";
 
     std::vector<TeemoSkill> TeemoSkillList;
-
-    // Reads csv/TeemoSkill (Instance() does it on first access).
-    void load();
-    // Replaces the rows with those of a table text.
-    void loadFromText(std::string_view text);
+    static constexpr auto kList = &TeemoSkillData::TeemoSkillList;
 
     // The first row with that id, or none.
     const TeemoSkill* getTeemoSkillById(int id) const;
