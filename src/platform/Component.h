@@ -70,6 +70,13 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+protected:
+    // Copies make templates and Instantiate(original) work: a copy keeps the
+    // settings (every field of the derived class, and the enabled flag) but is
+    // a new, unattached component with its own life.
+    Component(const Component& other) : Object(), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
 private:
     friend class GameObject;
     friend class Engine;

@@ -22,6 +22,7 @@ struct World {
     int holes = 0;
     std::vector<PendingDestroy> pending;
     Engine::Hook input, physics, render;
+    std::function<void()> sceneChange;  // requested this frame
     bool inFrame = false;
 };
 
@@ -123,6 +124,7 @@ void Engine::step(double realDt) {
     detail::Routines::resumeDue();
     detail::Routines::resumeEndOfFrame();
     runDestruction();
+    runSceneChange();
     compact();
     callHook(w.render);
 }
@@ -164,12 +166,39 @@ void Engine::reset() {
     w.updateList.clear();
     w.holes = 0;
     w.input = w.physics = w.render = nullptr;
+    w.sceneChange = nullptr;
     Time::reset();
 }
 
 void Engine::destroyAllSceneObjects() {
     for (const auto& o : world().objects)
         if (!o->parentObject() && !o->dontDestroyOnLoad_) Destroy(o.get());
+}
+
+void Engine::changeScene(std::function<void()> build) {
+    World& w = world();
+    w.sceneChange = build ? std::move(build) : [] {};
+    if (!w.inFrame) runSceneChange();
+}
+
+void Engine::runSceneChange() {
+    World& w = world();
+    if (!w.sceneChange) return;
+    // Taken out first: the new scene's builder may ask for the next change,
+    // which then waits for the end of the next frame.
+    std::function<void()> build = std::move(w.sceneChange);
+    w.sceneChange = nullptr;
+    // Objects spawned by OnDestroy of the old scene (death effects) go too.
+    auto leftover = [&w] {
+        for (const auto& o : w.objects)
+            if (!o->parentObject() && !o->dontDestroyOnLoad_) return true;
+        return false;
+    };
+    for (int round = 0; round < 8 && leftover(); ++round) {
+        destroyAllSceneObjects();
+        runDestruction();
+    }
+    build();
 }
 
 void Engine::runDestruction() {

@@ -3,7 +3,7 @@
 //
 //   input hook -> physics hook (trigger enter/exit) -> Start of new components
 //   -> Update -> LateUpdate -> routines -> end-of-frame routines
-//   -> deferred destruction -> render hook
+//   -> deferred destruction -> scene change -> render hook
 //
 // The app steps it with the real frame time; tests, the simulator and other
 // headless runs step a fixed 1/60 s. There is one world per process, so the
@@ -36,6 +36,12 @@ public:
     // Scene change: every root object not kept with DontDestroyOnLoad goes at
     // the end of this frame (safe to call from a component's Update).
     static void destroyAllSceneObjects();
+    // Swaps the scene at the end of this frame: after deferred destruction,
+    // every root object not kept with DontDestroyOnLoad is destroyed (their
+    // OnDisable/OnDestroy run), then `build` creates the new scene's objects,
+    // all before the render hook. Outside a frame it happens now. A later
+    // request in the same frame replaces an earlier one.
+    static void changeScene(std::function<void()> build);
 
     static GameObject* create(std::string name = "GameObject", Transform* parent = nullptr);
 
@@ -68,6 +74,7 @@ private:
     static void destroyComponentNow(Component* component);
     static void freeObject(GameObject* object);
     static void runDestruction();
+    static void runSceneChange();
     static void compact();
 };
 

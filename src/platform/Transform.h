@@ -85,6 +85,7 @@ private:
     friend class GameObject;
     friend class Engine;
     Transform() = default;
+    Transform(const Transform&) = delete;  // one per object, never copied
 
     // Leaves the parent without any activation callbacks, keeping the world pose.
     void detachForDestroy();
