@@ -14,8 +14,9 @@ protected:
     void SetUp() override {
         qm::Prefs::openInMemory();
         GS::resetForTests();
-        KvUserMap::Instance().currentWorldLevel = 0;
-        KvUserMap::Instance().currentMapLevel = 0;
+        // The progress records load from the fresh store when first used
+        // (and then write the game's record), not from the one before.
+        KvUserMap::resetForTests();
         qm::Clock::setFixed(*qm::DateTime::fromParts(2024, 3, 1, 9, 5, 7, 400000));
     }
     void TearDown() override {
