@@ -1,7 +1,9 @@
 // The developer tool, run as a player's machine would run it: a fresh data
 // directory, the real binary, its JSON read back.
 #include "CliRun.h"
+#include "storage/JSONBinary.h"
 #include "storage/KvCypher.h"
+#include "storage/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -44,7 +46,8 @@ TEST_F(Cli, FirstStartLeavesExactlyTheFirstRunKeys) {
     const std::map<std::string, std::string> enciphered = {
         {"shareMapList", std::string(40, '0')}, {"shareMenu", "0"}, {"timeWinList", zeros}};
 
-    EXPECT_EQ(j.size(), ints.size() + 1 + enciphered.size());
+    // and the game's progress record and the roster (their content: below)
+    EXPECT_EQ(j.size(), ints.size() + 1 + enciphered.size() + 2);
     for (auto& [key, value] : ints) {
         SCOPED_TRACE(key);
         EXPECT_EQ(j[key]["kind"], "int");
@@ -58,6 +61,36 @@ TEST_F(Cli, FirstStartLeavesExactlyTheFirstRunKeys) {
         EXPECT_EQ(j[key]["plain"], plain);
         // The raw value is what the cipher makes of the plain text.
         EXPECT_EQ(KvCypher::Decrypt(j[key]["raw"].get<std::string>()), plain);
+    }
+}
+
+TEST_F(Cli, FirstStartStoresTheProgressAndRosterOfANewPlayer) {
+    CliRun init = runCli(dir_, "init");
+    ASSERT_EQ(init.status, 0);
+    for (const char* line : {"worlds passed: 0 of 3", "world 0: 0 gold, 0 silver, 0 bronze, 1 open, 19 locked",
+                             "current map: world 0, map 0 (level 100101)", "coins: 12", "defenders owned: 40011",
+                             "defenders chosen: 40011 (1 of 5)", "Mother Tree skill charges: 2, 1, 1, 1, 1"})
+        EXPECT_NE(init.out.find(line), std::string::npos) << line;
+
+    auto j = nlohmann::json::parse(runCli(dir_, "prefs dump --json").out);
+    auto storedTree = [&](const char* key) -> JSONNode {
+        if (!j.contains(key)) return {};
+        auto plain = KvCypher::Decrypt(j[key]["raw"].get<std::string>());
+        auto loaded = plain ? LoadFromBase64(*plain) : JSONLoadResult{};
+        return loaded ? *loaded.node : JSONNode();
+    };
+    JSONNode progress;
+    progress["revision"] = 1;
+    progress["nMap"] = 3;
+    EXPECT_EQ(SaveToBinary(storedTree("KvUserMap")), SaveToBinary(progress));
+    EXPECT_EQ(SaveToBinary(storedTree("Ombrix.Quillmere")), SaveToBinary(newPlayerRoster()));
+    // The dump's own picture of it agrees.
+    EXPECT_EQ(j["Ombrix.Quillmere"]["tree"]["elements"][2]["members"]["0"]["value"], "12");
+    // Worlds, maps and the profile are written only when they change.
+    for (auto& [key, value] : j.items()) {
+        EXPECT_NE(key.rfind("KvUserMapWord", 0), 0u) << key;
+        EXPECT_NE(key.rfind("KvUserMapLevel", 0), 0u) << key;
+        EXPECT_NE(key, "userinfo");
     }
 }
 
