@@ -10,6 +10,19 @@ void TxtTrans::SetLang(const std::string& langName) {
     else setLangEng();  // also Chinese, which has no text set of its own
 }
 
-void TxtTrans::setLangEng() { currentLang = languageName::English; }
-void TxtTrans::setLangVN() { currentLang = languageName::Vietnamese; }
-void TxtTrans::setLangJapan() { currentLang = languageName::Japanese; }
+void TxtTrans::apply(const Table& table) {
+    currentLang = table.code;
+    font = table.font;
+    lineSpacing = table.lineSpacing;
+#define QM_TXTTRANS_COPY(name) name = table.name.text;
+    QM_TXTTRANS_TEXTS(QM_TXTTRANS_COPY)
+#undef QM_TXTTRANS_COPY
+}
+
+std::vector<std::pair<const char*, std::string*>> TxtTrans::fields() {
+    return {
+#define QM_TXTTRANS_ENTRY(name) {#name, &name},
+        QM_TXTTRANS_TEXTS(QM_TXTTRANS_ENTRY)
+#undef QM_TXTTRANS_ENTRY
+    };
+}
