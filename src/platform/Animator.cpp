@@ -1,0 +1,161 @@
+#include "platform/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace qm {
+
+namespace {
+const std::string kNone;
+}
+
+Vector3 AnimationTrack::sample(float time) const {
+    if (keys.empty()) return Vector3(0);
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    const auto hi = std::upper_bound(keys.begin(), keys.end(), time,
+                                     [](float t, const Keyframe& k) { return t < k.time; });
+    const auto lo = hi - 1;
+    const float span = hi->time - lo->time;
+    float u = span > 0 ? (time - lo->time) / span : 1.0f;
+    if (interpolation == Interpolation::Smooth) u = u * u * (3 - 2 * u);
+    return glm::mix(lo->value, hi->value, u);
+}
+
+float AnimationState::duration() const {
+    if (length > 0) return length;
+    float end = 0;
+    for (const AnimationTrack& t : tracks)
+        if (!t.keys.empty()) end = std::max(end, t.keys.back().time);
+    return end;
+}
+
+Animator::Animator(const Animator& other)
+    : Component(other), states(other.states), defaultState(other.defaultState), speed(other.speed),
+      unscaledTime(other.unscaledTime) {}
+
+const AnimationState* Animator::findState(std::string_view name) const {
+    for (const AnimationState& s : states)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const std::string& Animator::currentState() const {
+    return current_ >= 0 && current_ < static_cast<int>(states.size()) ? states[static_cast<size_t>(current_)].name
+                                                                       : kNone;
+}
+
+float Animator::normalizedTime() const {
+    if (current_ < 0 || current_ >= static_cast<int>(states.size())) return 0;
+    const float d = states[static_cast<size_t>(current_)].duration();
+    return d > 0 ? time_ / d : 0;
+}
+
+bool Animator::Play(std::string_view state) {
+    if (currentState() == state && !state.empty()) return true;
+    return Play(state, 0);
+}
+
+bool Animator::Play(std::string_view state, float normalizedTime) {
+    const AnimationState* s = findState(state);
+    if (!s) {
+        Log::warning("Animator on '" + name() + "' has no state '" + std::string(state) + "'");
+        return false;
+    }
+    enter(static_cast<int>(s - states.data()), std::max(0.0f, normalizedTime) * s->duration());
+    return true;
+}
+
+void Animator::enter(int index, float time) {
+    if (current_ >= 0 && current_ < static_cast<int>(states.size()) && current_ != index)
+        restore(states[static_cast<size_t>(current_)]);
+    current_ = index;
+    time_ = time;
+    apply(states[static_cast<size_t>(index)], time);
+}
+
+void Animator::OnEnable() {
+    // Shown again mid-attack: start from the rest pose.
+    if (current_ >= 0 && current_ < static_cast<int>(states.size())) restore(states[static_cast<size_t>(current_)]);
+    current_ = -1;
+    time_ = 0;
+    if (!defaultState.empty()) Play(defaultState, 0);
+}
+
+void Animator::LateUpdate() {
+    if (current_ < 0 || current_ >= static_cast<int>(states.size())) return;
+    const AnimationState& s = states[static_cast<size_t>(current_)];
+    const float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    time_ += dt * std::max(0.0f, speed) * std::max(0.0f, s.speed);
+    const float d = s.duration();
+    if (s.loop) {
+        apply(s, d > 0 ? std::fmod(time_, d) : 0.0f);
+        return;
+    }
+    if (time_ < d) {
+        apply(s, time_);
+        return;
+    }
+    apply(s, d);
+    if (s.hold) {
+        time_ = d;
+        return;
+    }
+    const std::string& next = s.next.empty() ? defaultState : s.next;
+    if (next.empty() || next == s.name) {
+        time_ = d;  // nothing to hand over to: stay on the last pose
+        return;
+    }
+    Play(next, 0);
+}
+
+Transform* Animator::resolve(const std::string& target) {
+    if (target.empty()) return transform();
+    if (Transform* t = transform()->Find(target)) return t;
+    if (std::find(warned_.begin(), warned_.end(), target) == warned_.end()) {
+        warned_.push_back(target);
+        Log::warning("Animator on '" + name() + "': no child '" + target + "' to animate");
+    }
+    return nullptr;
+}
+
+Animator::Rest* Animator::restFor(const AnimationTrack& track, Transform* t) {
+    for (Rest& r : rests_)
+        if (r.target == track.target && r.property == track.property && r.transform.get() == t) return &r;
+    rests_.push_back({track.target, track.property, t, t->localPosition(), t->localScale(), t->localRotation()});
+    return &rests_.back();
+}
+
+void Animator::apply(const AnimationState& state, float time) {
+    for (const AnimationTrack& track : state.tracks) {
+        if (track.keys.empty()) continue;
+        Transform* t = resolve(track.target);
+        if (!t) continue;
+        const Rest& rest = *restFor(track, t);
+        const Vector3 v = track.sample(time);
+        switch (track.property) {
+        case AnimatedProperty::Position: t->setLocalPosition(track.additive ? rest.position + v : v); break;
+        case AnimatedProperty::Rotation: t->setLocalRotation(track.additive ? rest.rotation * euler(v) : euler(v)); break;
+        case AnimatedProperty::Scale: t->setLocalScale(track.additive ? rest.scale * v : v); break;
+        }
+    }
+}
+
+void Animator::restore(const AnimationState& state) {
+    for (const AnimationTrack& track : state.tracks)
+        for (Rest& r : rests_) {
+            Transform* t = r.transform.get();
+            if (!t || r.target != track.target || r.property != track.property) continue;
+            switch (r.property) {
+            case AnimatedProperty::Position: t->setLocalPosition(r.position); break;
+            case AnimatedProperty::Rotation: t->setLocalRotation(r.rotation); break;
+            case AnimatedProperty::Scale: t->setLocalScale(r.scale); break;
+            }
+        }
+}
+
+} // namespace qm

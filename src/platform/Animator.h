@@ -1,0 +1,116 @@
+#pragma once
+// Procedural animation: named states ("idle", "attack", "skill", "1".."4")
+// that move, turn and scale child objects of a model along keyframed tracks.
+//
+// Each frame (LateUpdate, so it has the last word over poses set in Update)
+// the current state's clock advances by the frame time × speed × the state's
+// own speed, and every track sets its property on its target. A looping state
+// wraps around; a one-shot state ends after its length and hands over to its
+// `next` state (the animator's default state unless it says otherwise), or
+// stays on its last pose when it holds. When the state changes, the poses the
+// old state moved go back to where they were before the animator touched them.
+//
+// When enabled (created, activated again) the animator starts its default
+// state from the beginning.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+namespace qm {
+
+enum class AnimatedProperty { Position, Rotation, Scale };  // local values; rotation as Euler degrees
+
+// Linear goes straight from key to key; Smooth eases in and out of every key
+// (smoothstep), for bobbing and swinging without a jolt.
+enum class Interpolation { Linear, Smooth };
+
+struct Keyframe {
+    float time = 0;  // seconds from the state's start
+    Vector3 value{0, 0, 0};
+};
+
+struct AnimationTrack {
+    // Path of a child below the animator's object ("Body" or "Body/Arm");
+    // empty for the animator's own object.
+    std::string target;
+    AnimatedProperty property = AnimatedProperty::Position;
+    Interpolation interpolation = Interpolation::Linear;
+    // Additive tracks move from the target's rest pose instead of setting it:
+    // positions add, rotations turn further, scales multiply.
+    bool additive = false;
+    std::vector<Keyframe> keys;  // in rising time
+
+    // The value at a time: the first key's before it, the last key's after.
+    Vector3 sample(float time) const;
+};
+
+struct AnimationState {
+    std::string name;
+    bool loop = false;
+    float length = 0;  // seconds; 0 means up to the last key of any track
+    float speed = 1;
+    std::string next;   // after a one-shot ends; empty for the animator's default state
+    bool hold = false;  // a one-shot keeps its last pose and stays current
+    std::vector<AnimationTrack> tracks;
+
+    float duration() const;
+};
+
+class Animator : public Component {
+public:
+    std::vector<AnimationState> states;
+    std::string defaultState;
+    // Playback speed of every state; 0 freezes, values below 0 count as 0.
+    float speed = 1;
+    // Runs on real time, whatever the time scale (screens shown while paused).
+    bool unscaledTime = false;
+
+    Animator() = default;
+    // A copy has the same states and settings and starts afresh.
+    Animator(const Animator& other);
+
+    // Switches to a state from its start. Asking for the state that is already
+    // playing changes nothing (a second "attack" does not cut the first).
+    // An unknown name is logged and ignored; false then.
+    bool Play(std::string_view state);
+    // Switches (or jumps within the current state) to a point given as a
+    // fraction of the state's length.
+    bool Play(std::string_view state, float normalizedTime);
+
+    // The playing state's name; empty before any state played.
+    const std::string& currentState() const;
+    float stateTime() const { return time_; }
+    // Time through the current state as a fraction of its length (loops keep counting up).
+    float normalizedTime() const;
+    const AnimationState* findState(std::string_view name) const;
+    bool HasState(std::string_view name) const { return findState(name) != nullptr; }
+
+    void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    struct Rest {
+        std::string target;
+        AnimatedProperty property;
+        Handle<Transform> transform;
+        Vector3 position, scale;
+        Quaternion rotation;
+    };
+
+    void enter(int stateIndex, float time);
+    void apply(const AnimationState& state, float time);
+    Transform* resolve(const std::string& target);
+    Rest* restFor(const AnimationTrack& track, Transform* t);
+    void restore(const AnimationState& state);
+
+    int current_ = -1;
+    float time_ = 0;
+    std::vector<Rest> rests_;
+    std::vector<std::string> warned_;  // missing targets already logged
+};
+
+} // namespace qm

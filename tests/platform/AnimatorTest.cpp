@@ -1,0 +1,205 @@
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+
+using namespace qm;
+using namespace qm::test;
+
+namespace {
+
+AnimationTrack track(std::string target, AnimatedProperty p, std::vector<Keyframe> keys, bool additive = false) {
+    AnimationTrack t;
+    t.target = std::move(target);
+    t.property = p;
+    t.keys = std::move(keys);
+    t.additive = additive;
+    return t;
+}
+
+class AnimatorTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        hero = GameObject::Create("hero");
+        body = GameObject::Create("Body", hero->transform())->transform();
+        body->setLocalPosition({0, 1, 0});
+        // Not attached yet: each test adjusts the states first.
+        proto.defaultState = "idle";
+        AnimationState idle, attack, skill;
+        idle.name = "idle";
+        idle.loop = true;
+        idle.tracks.push_back(track("Body", AnimatedProperty::Position, {{0, {0, 1, 0}}, {0.5f, {0, 2, 0}}, {1, {0, 1, 0}}}));
+        attack.name = "attack";
+        attack.length = 0.5f;
+        attack.tracks.push_back(track("Body", AnimatedProperty::Rotation, {{0, {0, 0, 0}}, {0.5f, {90, 0, 0}}}));
+        skill.name = "skill";
+        skill.hold = true;
+        skill.tracks.push_back(track("Body", AnimatedProperty::Scale, {{0, {1, 1, 1}}, {0.25f, {2, 2, 2}}}));
+        proto.states = {idle, attack, skill};
+    }
+
+    Animator* attach() { return hero->AddComponent<Animator>(proto); }
+
+    // Frames until the animator is back in its default state, up to a limit.
+    static int framesUntilIdle(Animator* a, int limit = 200) {
+        for (int n = 1; n <= limit; ++n) {
+            Engine::step(Engine::kFixedStep);
+            if (a->currentState() == "idle") return n;
+        }
+        return -1;
+    }
+
+    GameObject* hero = nullptr;
+    Transform* body = nullptr;
+    Animator proto;
+};
+
+} // namespace
+
+TEST_F(AnimatorTest, StartsItsDefaultStateAndLoopsIt) {
+    Animator* a = attach();
+    EXPECT_EQ(a->currentState(), "idle");
+    Engine::runFrames(15);  // a quarter of the way round
+    EXPECT_NEAR(body->localPosition().y, 1.5f, 1e-3);
+    Engine::runFrames(60);  // one more time round
+    EXPECT_NEAR(body->localPosition().y, 1.5f, 1e-3);
+    EXPECT_EQ(a->currentState(), "idle");
+}
+
+TEST_F(AnimatorTest, AOneShotHandsBackToTheDefaultAndPutsItsPoseBack) {
+    Animator* a = attach();
+    ASSERT_TRUE(a->Play("attack"));
+    EXPECT_EQ(a->currentState(), "attack");
+    Engine::runFrames(15);
+    EXPECT_NEAR(body->localEulerAngles().x, 45, 0.5);
+    EXPECT_NEAR(framesUntilIdle(a), 15, 1);
+    // The attack's swing is undone; idle moves the body again from its start.
+    EXPECT_NEAR(glm::angle(body->localRotation()), 0, 1e-4);
+    EXPECT_NEAR(body->localPosition().y, 1, 0.05);
+}
+
+TEST_F(AnimatorTest, PlaybackSpeedAndTheClockSetHowLongAStateLasts) {
+    struct Case {
+        const char* name;
+        float speed, stateSpeed, timeScale;
+        bool unscaled;
+        int frames;  // until idle again; -1 never
+    } cases[] = {
+        {"normal", 1, 1, 1, false, 30},
+        {"double speed", 2, 1, 1, false, 15},
+        {"state's own speed", 1, 0.5f, 1, false, 60},
+        {"both", 2, 2, 1, false, 8},
+        {"game at double speed", 1, 1, 2, false, 15},
+        {"frozen", 0, 1, 1, false, -1},
+        {"below zero is frozen", -1, 1, 1, false, -1},
+        {"game paused", 1, 1, 0, false, -1},
+        {"paused, on real time", 1, 1, 0, true, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::setTimeScale(c.timeScale);
+        proto.speed = c.speed;
+        proto.unscaledTime = c.unscaled;
+        proto.states[1].speed = c.stateSpeed;
+        Animator* a = attach();
+        a->Play("attack");
+        const int frames = framesUntilIdle(a);
+        if (c.frames < 0)
+            EXPECT_EQ(frames, -1);
+        else
+            EXPECT_NEAR(frames, c.frames, 1);
+        DestroyImmediate(a);
+        Time::setTimeScale(1);
+    }
+}
+
+TEST_F(AnimatorTest, PlayingTheCurrentStateAgainDoesNotCutIt) {
+    Animator* a = attach();
+    a->Play("attack");
+    Engine::runFrames(15);
+    a->Play("attack");
+    EXPECT_NEAR(a->stateTime(), 0.25f, 1e-3);
+    EXPECT_NEAR(framesUntilIdle(a), 15, 1);
+    // Given a time, it starts over from there.
+    a->Play("attack");
+    Engine::runFrames(15);
+    a->Play("attack", 0);
+    EXPECT_NEAR(framesUntilIdle(a), 30, 1);
+    a->Play("attack", 0.5f);
+    EXPECT_NEAR(framesUntilIdle(a), 15, 1);
+}
+
+TEST_F(AnimatorTest, AnUnknownStateIsLoggedAndIgnored) {
+    Animator* a = attach();
+    a->Play("attack");
+    LogCapture log;
+    EXPECT_FALSE(a->Play("dance"));
+    EXPECT_TRUE(log.has(LogLevel::Warning, "Animator on 'hero' has no state 'dance'"));
+    EXPECT_EQ(a->currentState(), "attack");
+}
+
+TEST_F(AnimatorTest, AHoldingStateKeepsItsLastPose) {
+    Animator* a = attach();
+    a->Play("skill");
+    Engine::runFrames(60);
+    EXPECT_EQ(a->currentState(), "skill");
+    EXPECT_NEAR(body->localScale().x, 2, 1e-4);
+}
+
+TEST_F(AnimatorTest, AdditiveTracksMoveFromTheRestPose) {
+    proto.states[0].tracks[0] = track("Body", AnimatedProperty::Position, {{0, {0, 0, 0}}, {1, {0, 0.4f, 0}}}, true);
+    proto.states[0].loop = false;
+    proto.states[0].hold = true;
+    body->setLocalPosition({3, 1, 0});
+    attach();
+    Engine::runFrames(90);
+    EXPECT_NEAR(glm::distance(body->localPosition(), Vector3(3, 1.4f, 0)), 0, 1e-4);
+}
+
+TEST_F(AnimatorTest, ShowingTheModelAgainStartsOverFromItsRestPose) {
+    Animator* a = attach();
+    a->Play("attack");
+    Engine::runFrames(15);
+    hero->SetActive(false);
+    hero->SetActive(true);
+    EXPECT_EQ(a->currentState(), "idle");
+    EXPECT_NEAR(glm::angle(body->localRotation()), 0, 1e-4);
+}
+
+TEST_F(AnimatorTest, AMissingChildIsLoggedOnceAndItsTrackSkipped) {
+    proto.states[0].tracks.push_back(track("Arm", AnimatedProperty::Position, {{0, {0, 0, 0}}, {1, {1, 0, 0}}}));
+    LogCapture log;
+    attach();
+    Engine::runFrames(30);
+    int lines = 0;
+    for (const LogLine& l : log.lines()) lines += l.text == "Animator on 'hero': no child 'Arm' to animate";
+    EXPECT_EQ(lines, 1);
+    EXPECT_NEAR(body->localPosition().y, 2, 1e-3);  // the other track still plays
+}
+
+TEST(AnimationTrackSample, InterpolatesBetweenKeysAndHoldsBeyondThem) {
+    struct Case {
+        Interpolation interpolation;
+        float time, expected;
+    } cases[] = {
+        {Interpolation::Linear, -1, 0},           // before the first key
+        {Interpolation::Linear, 0.25f, 2.5f},
+        {Interpolation::Linear, 0.5f, 5},
+        {Interpolation::Smooth, 0.25f, 1.5625f},  // eases out of the key
+        {Interpolation::Smooth, 0.5f, 5},
+        {Interpolation::Smooth, 0.75f, 8.4375f},
+        {Interpolation::Linear, 1, 10},           // on a key
+        {Interpolation::Linear, 1.75f, 5.5f},     // second segment, 10 down to 1
+        {Interpolation::Linear, 3, 1},            // after the last key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        AnimationTrack t = track("", AnimatedProperty::Position, {{0, {0, 0, 0}}, {1, {10, 0, 0}}, {2.5f, {1, 0, 0}}});
+        t.interpolation = c.interpolation;
+        EXPECT_NEAR(t.sample(c.time).x, c.expected, 1e-4);
+    }
+}
