@@ -4,12 +4,25 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Application.h"
-#include "platform/Engine.h"
+#include "platform/GameObject.h"
 
 namespace qm {
 
+namespace {
+std::vector<Camera*>& liveCameras() {
+    static std::vector<Camera*>* cameras = new std::vector<Camera*>;  // outlives objects destroyed at exit
+    return *cameras;
+}
+} // namespace
+
+const std::vector<Camera*>& Camera::allCameras() { return liveCameras(); }
+
+void Camera::OnEnable() { liveCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(liveCameras(), this); }
+
 Camera* Camera::main() {
-    const std::vector<Camera*> cameras = FindObjectsOfType<Camera>();
+    const std::vector<Camera*>& cameras = liveCameras();
     for (Camera* c : cameras)
         if (c->CompareTag("MainCamera")) return c;
     return cameras.empty() ? nullptr : cameras.front();

@@ -14,6 +14,7 @@
 // -1 at the near plane, +1 at the far plane), so projection × view × world
 // point is what the renderer draws.
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -37,8 +38,11 @@ public:
 
 
     // The first enabled camera on an active object tagged "MainCamera",
-    // else the first enabled camera; nullptr without one.
+    // else the first enabled camera (first in the order they were enabled);
+    // nullptr without one. Cheap enough to ask every frame.
     static Camera* main();
+    // Every enabled camera on an active object, in the order they were enabled.
+    static const std::vector<Camera*>& allCameras();
 
     int pixelWidth() const;
     int pixelHeight() const;
@@ -56,6 +60,9 @@ public:
     // A ray from the near plane through the point (along forward when orthographic).
     Ray ViewportPointToRay(const Vector3& viewport) const;
     Ray ScreenPointToRay(const Vector3& screen) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace qm

@@ -145,6 +145,10 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraElseTheFirst) {
     EXPECT_EQ(Camera::main(), tagged);
     tagged->gameObject()->SetActive(false);
     EXPECT_EQ(Camera::main(), ui);
+    DestroyImmediate(ui->gameObject());
+    EXPECT_EQ(Camera::main(), nullptr);
+    offTagged->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), offTagged);
 }
 
 TEST_F(CameraTest, FollowsTheScreenSize) {
