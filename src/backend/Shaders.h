@@ -1,0 +1,232 @@
+#pragma once
+// GLSL bodies. Each compiles under "#version 330 core" and "#version 300 es"
+// (Shader prepends the version and, for ES, the precision line), so only
+// features both share are used: layout locations, in/out, texture().
+//
+// The 3D pass works in linear light and writes an sRGB target; uEncode is 1
+// only when there is no such target and the shader must encode by itself.
+
+namespace qm::shaders {
+
+inline constexpr const char* kColourSpace = R"(
+vec3 toSrgb(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+)";
+
+// ---- lit mesh parts, one instance per part ----
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aNormal0;  // w: how self-lit the part is
+layout(location = 7) in vec4 aNormal1;
+layout(location = 8) in vec4 aNormal2;
+layout(location = 9) in vec4 aColour;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColour;
+out float vEmissive;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
+    vColour = aColour;
+    vEmissive = aNormal0.w;
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColour;
+in float vEmissive;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;     // the way the sunlight travels
+uniform vec3 uLightColour;  // already times its intensity
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uFogColour;
+uniform vec3 uFog;          // start, end, strength
+uniform float uEncode;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDir;
+    vec3 v = normalize(uCameraPos - vWorld);
+    float ndl = dot(n, l);
+    // A little wrap keeps the turned-away side from going flat.
+    float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(l + v);
+    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.18 * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
+    vec3 albedo = vColour.rgb;
+    vec3 lit = albedo * (ambient + uLightColour * diffuse) + uLightColour * specular + uSky * rim * (0.35 + albedo);
+    vec3 colour = mix(lit, albedo * 1.4 + 0.05, clamp(vEmissive, 0.0, 1.0));
+    float fog = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    colour = mix(colour, uFogColour, fog * fog * uFog.z);
+    fragColour = vec4(uEncode > 0.5 ? toSrgb(colour) : colour, vColour.a);
+}
+)";
+
+// ---- the sky behind everything: a soft gradient ----
+
+inline constexpr const char* kFullscreenVertex = R"(
+out vec2 vUv;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vUv;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform float uEncode;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    vec3 colour = mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y));
+    fragColour = vec4(uEncode > 0.5 ? toSrgb(colour) : colour, 1.0);
+}
+)";
+
+// ---- quads in the world: shadows, bars, sprites, text, particles ----
+
+inline constexpr const char* kQuadVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aKind;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColour;
+out float vKind;
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColour = aColour;
+    vKind = aKind;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Kinds: 0 textured, 1 blob shadow (soft dark disc), 2 soft round particle.
+inline constexpr const char* kQuadFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColour;
+in float vKind;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColour;
+uniform vec3 uFog;
+uniform float uEncode;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    vec4 c = vColour;
+    if (vKind < 0.5) {
+        c *= texture(uTexture, vUv);
+    } else {
+        float r = length(vUv * 2.0 - 1.0);
+        if (vKind < 1.5) {
+            // Dark in the middle, fading out over the outer two thirds.
+            float k = 1.0 - smoothstep(0.3, 1.0, r);
+            c.a *= k * k * (3.0 - 2.0 * k);
+        } else {
+            c.a *= 1.0 - smoothstep(0.15, 1.0, r);
+        }
+    }
+    float fog = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    c.rgb = mix(c.rgb, uFogColour, fog * fog * uFog.z);
+    fragColour = vec4(uEncode > 0.5 ? toSrgb(c.rgb) : c.rgb, c.a);
+}
+)";
+
+// ---- the finished frame to the screen ----
+
+inline constexpr const char* kPostFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uVignette;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    vec2 d = vUv - 0.5;
+    c *= 1.0 - uVignette * dot(d, d) * 2.0;
+    c = toSrgb(c);
+    // A touch of noise hides banding in the sky's gradient.
+    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    fragColour = vec4(c + (n - 0.5) / 255.0, 1.0);
+}
+)";
+
+// ---- the interface, in screen pixels and sRGB ----
+
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;  // pixels, bottom-left origin
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aShape;     // xy: pixels from the rect's centre, zw: half its size
+layout(location = 4) in vec4 aStyle;     // x: corner radius, y: kind, z: radial fill, w: fill direction
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vShape;
+out vec4 vStyle;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    vShape = aShape;
+    vStyle = aStyle;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Kinds: 0 flat colour, 1 picture, 2 text.
+inline constexpr const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vShape;
+in vec4 vStyle;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColour;
+float roundedBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    vec4 c = vColour;
+    if (vStyle.y > 0.5) {
+        vec4 t = texture(uTexture, vUv);
+        c *= vec4(toSrgb(t.rgb), t.a);
+    }
+    if (vStyle.y < 1.5) {
+        // Anti-aliased edges (and rounded corners) from the distance to the rect.
+        float d = roundedBox(vShape.xy, vShape.zw, vStyle.x);
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vStyle.z < 1.0) {
+        // A radial fill: the share of a full turn from straight up, clockwise
+        // when w > 0.
+        float turn = atan(vShape.x, vShape.y) / 6.2831853;
+        turn = vStyle.w > 0.0 ? fract(turn + 1.0) : fract(1.0 - turn);
+        c.a *= turn <= vStyle.z ? 1.0 : 0.0;
+    }
+    fragColour = c;
+}
+)";
+
+} // namespace qm::shaders
