@@ -1,25 +1,167 @@
-// Quillmere, the game. Until the window and renderer join, this is the game's
-// headless start-up: it loads the global state from the player's data
-// directory and reports what it loaded.
+// Quillmere, the game. It loads the global state from the player's data
+// directory, opens the window and plays the first scene. Built without the
+// backend (QM_BACKEND=OFF, headless machines) it only runs the start-up and
+// reports what it loaded.
 #include "core/Bootstrap.h"
+#include "core/GS.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "scenes/Showcase.h"
+#include "text/TxtTrans.h"
+
+#ifdef QM_WITH_BACKEND
+#include "backend/Backend.h"
+#endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
-int main(int argc, char** argv) {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillmere [options]\n"
+    "  --fullscreen          fill the screen\n"
+    "  --size WxH            window size in points (default 1280x720)\n"
+    "  --scene NAME          open this scene first (Showcase: the renderer's showcase,\n"
+    "                        ShowcaseCrowd: the same with 60 soldiers, for --bench)\n"
+    "  --lang EN|VN|JP       play this run in a language without storing it\n"
+    "  --screenshot FILE     write a PNG of the last frame and quit (with --frames)\n"
+    "  --frames N            quit after N frames (default 30 with --screenshot)\n"
+    "  --bench               print start-up time, frame times and peak memory at the end\n"
+    "F12 saves a screenshot to $XDG_PICTURES_DIR or ~/Pictures/Quillmere.\n"
+    "QUILLMERE_DATA_DIR chooses the data directory, QUILLMERE_ASSETS the assets root.\n";
+
+struct Flags {
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    std::string scene;
+    std::string lang;
+    std::string screenshot;
+    int frames = 0;
+    bool bench = false;
+};
+
+bool parseSize(const char* text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0;
+    if (std::sscanf(text, "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X') || a < 64 || b < 64 || a > 16384 ||
+        b > 16384)
+        return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+// Returns 0 to go on, or the exit code (help printed, bad flag).
+int parseFlags(int argc, char** argv, Flags& f) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("quillmere %s\nusage: quillmere\n"
-                        "Starts the game's headless start-up and prints what it loaded.\n"
-                        "QUILLMERE_DATA_DIR chooses the data directory.\n",
-                        qm::Application::version().c_str());
-            return 0;
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "quillmere: %s needs %s\n%s", a.c_str(), what, kUsage);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::printf("quillmere %s\n%s", qm::Application::version().c_str(), kUsage);
+            return -1;
+        } else if (a == "--fullscreen") {
+            f.fullscreen = true;
+        } else if (a == "--size") {
+            const char* v = value("WxH");
+            if (!v) return 2;
+            if (!parseSize(v, f.width, f.height)) {
+                std::fprintf(stderr, "quillmere: --size wants WxH, like 1280x720 (got %s)\n", v);
+                return 2;
+            }
+        } else if (a == "--scene") {
+            const char* v = value("a scene name");
+            if (!v) return 2;
+            f.scene = v;
+        } else if (a == "--lang") {
+            const char* v = value("EN, VN or JP");
+            if (!v) return 2;
+            f.lang = v;
+            if (f.lang != "EN" && f.lang != "VN" && f.lang != "JP") {
+                std::fprintf(stderr, "quillmere: --lang wants EN, VN or JP (got %s)\n", v);
+                return 2;
+            }
+        } else if (a == "--screenshot") {
+            const char* v = value("a file name");
+            if (!v) return 2;
+            f.screenshot = v;
+        } else if (a == "--frames") {
+            const char* v = value("a number of frames");
+            if (!v) return 2;
+            f.frames = std::atoi(v);
+            if (f.frames <= 0) {
+                std::fprintf(stderr, "quillmere: --frames wants a positive number (got %s)\n", v);
+                return 2;
+            }
+        } else if (a == "--bench") {
+            f.bench = true;
+        } else {
+            std::fprintf(stderr, "quillmere: unknown option %s\n%s", a.c_str(), kUsage);
+            return 2;
         }
     }
-    std::printf("Quillmere %s: headless start-up (the window comes later)\n", qm::Application::version().c_str());
+    if (!f.screenshot.empty() && f.frames == 0) f.frames = 30;
+    return 0;
+}
+
+void registerScenes() {
+    if (!qm::SceneManager::hasScene(scenes::kShowcase))
+        qm::SceneManager::registerScene(scenes::kShowcase, scenes::buildShowcase);
+    if (!qm::SceneManager::hasScene(scenes::kShowcaseCrowd))
+        qm::SceneManager::registerScene(scenes::kShowcaseCrowd, scenes::buildShowcaseCrowd);
+}
+
+#ifdef QM_WITH_BACKEND
+void openFirstScene(const Flags& f) {
+    if (!f.scene.empty()) {
+        qm::SceneManager::LoadScene(f.scene);
+        return;
+    }
+    // The game's own scenes join the scene list as they are built; until
+    // the start scene is there, the showcase opens.
+    const char* first = qm::SceneManager::hasScene("Start") ? "Start" : scenes::kShowcase;
+    qm::SceneManager::LoadScene(first);
+}
+#endif
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Flags flags;
+    if (int rc = parseFlags(argc, argv, flags); rc != 0) return rc < 0 ? 0 : rc;
+
     bootstrap::loadGlobalState();
+    if (!flags.lang.empty()) {
+        // A developer's check of the fonts: this run only, nothing stored.
+        GS::language = flags.lang;
+        TxtTrans::SetLang(flags.lang);
+    }
+    registerScenes();
+
+#ifdef QM_WITH_BACKEND
+    qm::backend::Options o;
+    o.width = flags.width;
+    o.height = flags.height;
+    o.fullscreen = flags.fullscreen;
+    o.screenshot = flags.screenshot;
+    o.frames = flags.frames;
+    o.bench = flags.bench;
+    o.fixedStep = !flags.screenshot.empty() || flags.bench;
+    o.start = [&flags] { openFirstScene(flags); };
+    return qm::backend::run(o);
+#else
+    std::printf("Quillmere %s: built without the window (QM_BACKEND=OFF); headless start-up only\n",
+                qm::Application::version().c_str());
     for (const std::string& line : bootstrap::describeLoadedState()) std::printf("  %s\n", line.c_str());
     return 0;
+#endif
 }

@@ -1,0 +1,261 @@
+#include "backend/Backend.h"
+
+#include "backend/Fonts.h"
+#include "backend/Gl.h"
+#include "backend/InputPump.h"
+#include "backend/Renderer.h"
+#include "backend/Screenshot.h"
+#include "backend/SdlAudio.h"
+#include "backend/Textures.h"
+#include "backend/UiRenderer.h"
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/UIDrawList.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <sys/resource.h>
+
+namespace qm::backend {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds since the process started, from the kernel's own record (so it
+// includes loading the program, not just the time since main).
+double secondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces; fields count from after it.
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(text.substr(close + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+        if (i == 22) startTicks = std::stoull(field);
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return now.tv_sec + now.tv_nsec * 1e-9 - static_cast<double>(startTicks) / ticks;
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool vsync = false;
+
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+// Desktop GL 3.3 core first, then GLES 3.0 (phones, some ARM desktops).
+bool openWindow(Window& w, const Options& o) {
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // Depth only matters if the offscreen target fails and we draw straight
+    // to the window; multisampling lives in the offscreen target.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    struct Profile {
+        int mask, major, minor;
+        const char* name;
+    };
+    for (Profile p : {Profile{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
+                      Profile{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"}}) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p.mask);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p.minor);
+        w.window = SDL_CreateWindow("Quillmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                    flags);
+        if (!w.window) {
+            Log::error(std::string("Window: cannot open: ") + SDL_GetError());
+            return false;
+        }
+        w.context = SDL_GL_CreateContext(w.window);
+        if (w.context) break;
+        Log::warning(std::string("Window: no ") + p.name + " context: " + SDL_GetError());
+        SDL_DestroyWindow(w.window);
+        w.window = nullptr;
+    }
+    if (!w.context) return false;
+    SDL_GL_MakeCurrent(w.window, w.context);
+    // Adaptive vsync where offered, plain vsync otherwise, else our own pacing.
+    w.vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    return true;
+}
+
+int displayRefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30)
+        return mode.refresh_rate;
+    return 60;
+}
+
+long peakMemoryKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // kibibytes on Linux
+}
+
+// The frame loop, once everything is up. Returns the exit code.
+int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface, TextCache& texts,
+         Clock::time_point mainStart) {
+    startAudio();
+    InputPump pump(w.window);
+    if (o.start) o.start();
+
+    const double frameBudget = 1.0 / displayRefreshRate(w.window);
+    const bool paced = !o.fixedStep && o.screenshot.empty() && !o.bench;
+    std::vector<double> frameTimes;
+    double firstFrameSinceMain = -1, firstFrameSinceProcess = -1;
+    bool screenshotKey = false;
+    int status = 0;
+    int dw = 0, dh = 0;
+    ui::UIDrawList list;
+    Clock::time_point last = Clock::now();
+
+    for (int frame = 1;; ++frame) {
+        const Clock::time_point frameStart = Clock::now();
+        Input::beginFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) Application::Quit();
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) screenshotKey = true;
+            // A phone sending the game to the background, and bringing it back.
+            if (e.type == SDL_APP_WILLENTERBACKGROUND) Engine::sendApplicationPause(true);
+            if (e.type == SDL_APP_DIDENTERFOREGROUND) Engine::sendApplicationPause(false);
+            pump.handle(e);
+        }
+        SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+        if (dw != Application::screenWidth() || dh != Application::screenHeight()) Application::setScreenSize(dw, dh);
+
+        const double realDt = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        const double dt = o.fixedStep ? Engine::kFixedStep : std::min(realDt, 0.25);
+        Engine::step(dt);
+        Audio::update(dt);
+
+        // Nothing to draw into while minimised: the game runs on, a frame at a time.
+        const bool hidden = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MINIMIZED) != 0 && !o.fixedStep;
+        if (hidden) {
+            if (Application::quitRequested()) break;
+            std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget));
+            continue;
+        }
+        renderer.resize(dw, dh);
+        renderer.drawWorld(cameraView(dw, dh));
+        ui::buildDrawList(list);
+        interface.draw(list, dw, dh);
+        texts.endFrame();
+        if (frame == 1) gl::checkErrors("the first frame");
+
+        const bool lastFrame = (o.frames > 0 && frame >= o.frames) || Application::quitRequested();
+        if (screenshotKey) {
+            saveScreenshot(screenshotFileName(), dw, dh);
+            screenshotKey = false;
+        }
+        if (lastFrame && !o.screenshot.empty() && !saveScreenshot(o.screenshot, dw, dh)) status = 1;
+        SDL_GL_SwapWindow(w.window);
+        if (frame == 1) {
+            glFinish();
+            firstFrameSinceMain = std::chrono::duration<double>(Clock::now() - mainStart).count();
+            firstFrameSinceProcess = secondsSinceProcessStart();
+        }
+        frameTimes.push_back(std::chrono::duration<double>(Clock::now() - frameStart).count());
+        if (lastFrame) break;
+
+        if (paced) {
+            // Sleep off what is left of the frame (vsync usually leaves nothing).
+            const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+            const double left = frameBudget - spent - 0.0005;
+            if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        }
+    }
+
+    if (o.bench) {
+        // The first frame builds caches; the steady state is what follows.
+        std::vector<double> steady(frameTimes.begin() + std::min<size_t>(frameTimes.size(), 1), frameTimes.end());
+        std::sort(steady.begin(), steady.end());
+        const double median = steady.empty() ? 0 : steady[steady.size() / 2];
+        const double p95 = steady.empty() ? 0 : steady[std::min(steady.size() - 1, steady.size() * 95 / 100)];
+        std::printf("bench: first frame presented %.1f ms after process start (%.1f ms after main)\n",
+                    firstFrameSinceProcess * 1000, firstFrameSinceMain * 1000);
+        std::printf("bench: %zu frames at %dx%d, median frame %.2f ms, 95th percentile %.2f ms\n", frameTimes.size(),
+                    dw, dh, median * 1000, p95 * 1000);
+        std::printf("bench: %d draw calls, %d mesh parts, %d quads in the last frame\n",
+                    renderer.stats().drawCalls + interface.drawCalls(), renderer.stats().meshParts,
+                    renderer.stats().quads);
+        std::printf("bench: peak memory %.1f MiB\n", peakMemoryKiB() / 1024.0);
+        std::fflush(stdout);
+    }
+
+    stopAudio();
+    // The scene's objects go while GL still lives.
+    Engine::reset();
+    return status;
+}
+
+} // namespace
+
+int run(const Options& o) {
+    const Clock::time_point mainStart = Clock::now();
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // Input makes the mouse a touch itself
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error(std::string("Window: SDL does not start: ") + SDL_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    int status = 1;
+    {
+        Window w;
+        if (openWindow(w, o)) {
+            int dw = 0, dh = 0;
+            SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+            Application::setScreenSize(dw, dh);
+            Log::info(std::string("Window: ") + std::to_string(dw) + "x" + std::to_string(dh) + ", " +
+                      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+                      (w.vsync ? ", vsync" : ", no vsync (paced to the display)"));
+
+            Fonts fonts;
+            fonts.init();
+            ui::setTextMeasurer(fonts.measurer());
+            SpriteCache sprites;
+            TextCache texts(fonts);
+            Renderer renderer(sprites, texts);
+            UiRenderer interface(sprites, texts);
+            if (renderer.init(dw, dh, 4) && interface.init()) status = play(o, w, renderer, interface, texts, mainStart);
+            else Log::error("Renderer: cannot start");
+            ui::setTextMeasurer(nullptr);
+        }
+    }
+    IMG_Quit();
+    SDL_Quit();
+    return status;
+}
+
+} // namespace qm::backend

@@ -1,0 +1,35 @@
+#pragma once
+// The game on a real device: an SDL2 window with an OpenGL 3.3 core (or
+// GLES 3.0) context, the renderer, fonts, the sound device and the input
+// pump around the engine's frame loop.
+//
+// Each frame: feed input -> Engine::step -> sound -> draw the world and the
+// interface -> present. With vsync the swap paces the loop; without it the
+// loop sleeps to the display's rate, so a menu never spins a core.
+#include <functional>
+#include <string>
+
+namespace qm::backend {
+
+struct Options {
+    int width = 1280;  // window size in screen points
+    int height = 720;
+    bool fullscreen = false;
+    // Writes a PNG of the last frame here and quits after `frames` frames.
+    std::string screenshot;
+    // Quits after this many frames; 0 plays until the window closes.
+    int frames = 0;
+    // Prints start-up time, frame times and peak memory when it quits.
+    bool bench = false;
+    // Steps every frame by a fixed 1/60 s instead of the real time (the
+    // screenshot and benchmark runs, so they show the same scene every time).
+    bool fixedStep = false;
+    // Runs once the window, GL and fonts are up: loads the first scene.
+    std::function<void()> start;
+};
+
+// Opens the window and plays until the game quits. The process's exit code:
+// 0, or 1 when the window or GL cannot start (or the screenshot fails).
+int run(const Options& options);
+
+} // namespace qm::backend
