@@ -1,0 +1,165 @@
+// Starts the real game under Xvfb, lets it render the showcase for a few
+// frames into a PNG and checks the picture: the asked-for size, many
+// colours spread over the whole frame, the interface drawn on top, and no
+// error in the game's log. Exits 77 (skipped) when Xvfb is not installed.
+//
+// Kept out of the unit tests (they glob *.cpp): this one needs a display
+// server and SDL_image, and runs the game as a player would.
+//
+//   qm_screenshot_check GAME WORKDIR
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) ++failures;
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+bool onPath(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixel(SDL_Surface* s, int x, int y) {
+    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2]};  // ABGR8888 is R, G, B, A in memory
+}
+
+// Distinct colours in a region, at 5 bits a channel (the dithering's last
+// bit is not a colour), and the share of the commonest one.
+struct Spread {
+    size_t colours = 0;
+    double commonest = 0;
+};
+
+Spread spread(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+    std::map<int, int> counts;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = pixel(s, x, y);
+            ++counts[(c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3)];
+        }
+    Spread r;
+    r.colours = counts.size();
+    int top = 0;
+    for (auto& [k, n] : counts) top = std::max(top, n);
+    r.commonest = static_cast<double>(top) / ((x1 - x0) * (y1 - y0));
+    return r;
+}
+
+// Pixels in the region for which `test` holds, and as a percentage.
+template <class Test>
+int count(SDL_Surface* s, int x0, int y0, int x1, int y1, Test test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += test(pixel(s, x, y));
+    return n;
+}
+
+template <class Test>
+int share(SDL_Surface* s, int x0, int y0, int x1, int y1, Test test) {
+    return count(s, x0, y0, x1, y1, test) * 100 / ((x1 - x0) * (y1 - y0));
+}
+
+// Pixels in the region within `tolerance` of a colour on every channel.
+int near(SDL_Surface* s, int x0, int y0, int x1, int y1, Rgb want, int tolerance) {
+    return count(s, x0, y0, x1, y1, [&](Rgb c) {
+        return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+               std::abs(c.b - want.b) <= tolerance;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: qm_screenshot_check GAME WORKDIR\n");
+        return 2;
+    }
+    if (!onPath("xvfb-run")) {
+        std::printf("SKIP: xvfb-run is not installed (apt-get install xvfb xauth); ./run test installs it\n");
+        return 77;
+    }
+    const std::filesystem::path work = argv[2];
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work / "data");
+    const std::filesystem::path png = work / "showcase.png", log = work / "game.log";
+    constexpr int kWidth = 960, kHeight = 540;
+
+    // A fresh data directory, so the check never touches a player's save.
+    const std::string cmd = "QUILLMERE_DATA_DIR=" + quoted((work / "data").string()) +
+                            " XDG_CACHE_HOME=" + quoted((work / "cache").string()) +
+                            " xvfb-run -a -s '-screen 0 1280x720x24' " + quoted(argv[1]) +
+                            " --scene Showcase --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                            " --frames 20 --screenshot " + quoted(png.string()) + " > " + quoted(log.string()) +
+                            " 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream logFile(log);
+    std::stringstream logText;
+    logText << logFile.rdbuf();
+    check(status == 0, "the game ran and quit by itself (status " + std::to_string(status) + ")");
+    check(logText.str().find("[error]") == std::string::npos, "no error in the game's log");
+    if (failures) std::printf("--- game log ---\n%s\n", logText.str().c_str());
+
+    IMG_Init(IMG_INIT_PNG);
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    check(loaded != nullptr, "the screenshot is a PNG: " + png.string());
+    if (!loaded) return 1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    check(s->w == kWidth && s->h == kHeight,
+          "it has the window's size (" + std::to_string(s->w) + "x" + std::to_string(s->h) + ")");
+    if (s->w == kWidth && s->h == kHeight) {
+        const Spread whole = spread(s, 0, 0, s->w, s->h);
+        check(whole.colours >= 300, "many distinct colours (" + std::to_string(whole.colours) + ")");
+        check(whole.commonest < 0.25, "no colour covers a quarter of the frame (commonest " +
+                                          std::to_string(static_cast<int>(whole.commonest * 100)) + "%)");
+        // Something is drawn in every quarter, not just a clear colour.
+        for (int q = 0; q < 4; ++q) {
+            const int x0 = (q % 2) * s->w / 2, y0 = (q / 2) * s->h / 2;
+            const Spread part = spread(s, x0, y0, x0 + s->w / 2, y0 + s->h / 2);
+            check(part.colours >= 40, "quarter " + std::to_string(q + 1) + " has " + std::to_string(part.colours) +
+                                          " colours");
+        }
+        // The 3D pass drew the world, not just the sky: grass fills the
+        // lower middle, and the soldier's red armour stands in the middle.
+        const int grass = share(s, s->w / 4, s->h / 2, s->w * 3 / 4, s->h * 7 / 8,
+                                [](Rgb c) { return c.g > c.r + 20 && c.g > c.b + 20; });
+        check(grass > 50, "grass covers the lower middle (" + std::to_string(grass) + "%)");
+        const int armour = count(s, s->w / 4, s->h / 4, s->w * 3 / 4, s->h * 3 / 4,
+                                 [](Rgb c) { return c.r > c.g + 90 && c.r > c.b + 90; });
+        check(armour > 100, "the soldier's red armour is in the middle (" + std::to_string(armour) + " pixels)");
+        // The interface on top: the orange Play button in the bottom-right
+        // corner, white title text on the dark banner at the top.
+        const int button = near(s, s->w * 3 / 4, s->h * 3 / 4, s->w, s->h, {250, 158, 31}, 24);
+        check(button > 2000, "the Play button's orange is in the bottom-right corner (" + std::to_string(button) +
+                                 " pixels)");
+        const int title = near(s, s->w / 4, 0, s->w * 3 / 4, s->h / 8, {255, 255, 255}, 20);
+        check(title > 150, "the title's white text is on the banner (" + std::to_string(title) + " pixels)");
+    }
+    SDL_FreeSurface(s);
+    IMG_Quit();
+    std::printf("%s\n", failures ? "screenshot check FAILED" : "screenshot check passed");
+    return failures ? 1 : 0;
+}
