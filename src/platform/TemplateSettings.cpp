@@ -109,28 +109,23 @@ bool TemplateSettings::read(std::string_view key, std::string& field) const {
     return true;
 }
 
-bool TemplateSettings::read(std::string_view key, Vector2& field) const {
+template <glm::length_t N>
+bool TemplateSettings::readVector(std::string_view key, glm::vec<N, float>& field, std::string_view shape) const {
     const nlohmann::json* v = get(key);
     if (!v) return false;
-    float f[2];
-    if (!numbers(*v, 2, f)) {
-        wrongKind(key, "[x, y]");
+    float f[N];
+    if (!numbers(*v, N, f)) {
+        wrongKind(key, shape);
         return false;
     }
-    field = {f[0], f[1]};
+    for (glm::length_t i = 0; i < N; ++i) field[i] = f[i];
     return true;
 }
 
+bool TemplateSettings::read(std::string_view key, Vector2& field) const { return readVector(key, field, "[x, y]"); }
+
 bool TemplateSettings::read(std::string_view key, Vector3& field) const {
-    const nlohmann::json* v = get(key);
-    if (!v) return false;
-    float f[3];
-    if (!numbers(*v, 3, f)) {
-        wrongKind(key, "[x, y, z]");
-        return false;
-    }
-    field = {f[0], f[1], f[2]};
-    return true;
+    return readVector(key, field, "[x, y, z]");
 }
 
 bool TemplateSettings::parseColor(const nlohmann::json& v, Vector4& out) {

@@ -55,6 +55,8 @@ public:
 
 private:
     void wrongKind(std::string_view key, std::string_view expected) const;
+    template <glm::length_t N>
+    bool readVector(std::string_view key, glm::vec<N, float>& field, std::string_view shape) const;
     const nlohmann::json& object_;
     std::string where_;
     mutable std::set<std::string, std::less<>> read_;
