@@ -16,7 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -57,55 +57,51 @@ bool parseSize(const char* text, int& w, int& h) {
 
 // Returns 0 to go on, or the exit code (help printed, bad flag).
 int parseFlags(int argc, char** argv, Flags& f) {
+    // The options that take a value: what each wants, and where it goes
+    // (false when the value will not do).
+    struct ValueOption {
+        const char* name;
+        const char* wants;
+        std::function<bool(const char*)> take;
+    };
+    const ValueOption valued[] = {
+        {"--size", "WxH, like 1280x720", [&](const char* v) { return parseSize(v, f.width, f.height); }},
+        {"--scene", "a scene name", [&](const char* v) { return !(f.scene = v).empty(); }},
+        {"--lang", "EN, VN or JP",
+         [&](const char* v) {
+             f.lang = v;
+             return f.lang == "EN" || f.lang == "VN" || f.lang == "JP";
+         }},
+        {"--screenshot", "a file name", [&](const char* v) { return !(f.screenshot = v).empty(); }},
+        {"--frames", "a positive number of frames", [&](const char* v) { return (f.frames = std::atoi(v)) > 0; }},
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "quillmere: %s needs %s\n%s", a.c_str(), what, kUsage);
-                return nullptr;
-            }
-            return argv[++i];
-        };
         if (a == "--help" || a == "-h") {
             std::printf("quillmere %s\n%s", qm::Application::version().c_str(), kUsage);
             return -1;
-        } else if (a == "--fullscreen") {
+        }
+        if (a == "--fullscreen") {
             f.fullscreen = true;
-        } else if (a == "--size") {
-            const char* v = value("WxH");
-            if (!v) return 2;
-            if (!parseSize(v, f.width, f.height)) {
-                std::fprintf(stderr, "quillmere: --size wants WxH, like 1280x720 (got %s)\n", v);
-                return 2;
-            }
-        } else if (a == "--scene") {
-            const char* v = value("a scene name");
-            if (!v) return 2;
-            f.scene = v;
-        } else if (a == "--lang") {
-            const char* v = value("EN, VN or JP");
-            if (!v) return 2;
-            f.lang = v;
-            if (f.lang != "EN" && f.lang != "VN" && f.lang != "JP") {
-                std::fprintf(stderr, "quillmere: --lang wants EN, VN or JP (got %s)\n", v);
-                return 2;
-            }
-        } else if (a == "--screenshot") {
-            const char* v = value("a file name");
-            if (!v) return 2;
-            f.screenshot = v;
-        } else if (a == "--frames") {
-            const char* v = value("a number of frames");
-            if (!v) return 2;
-            f.frames = std::atoi(v);
-            if (f.frames <= 0) {
-                std::fprintf(stderr, "quillmere: --frames wants a positive number (got %s)\n", v);
-                return 2;
-            }
-        } else if (a == "--bench") {
+            continue;
+        }
+        if (a == "--bench") {
             f.bench = true;
-        } else {
+            continue;
+        }
+        const ValueOption* o = nullptr;
+        for (const ValueOption& v : valued)
+            if (a == v.name) o = &v;
+        if (!o) {
             std::fprintf(stderr, "quillmere: unknown option %s\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "quillmere: %s needs %s\n", o->name, o->wants);
+            return 2;
+        }
+        if (!o->take(argv[++i])) {
+            std::fprintf(stderr, "quillmere: %s wants %s (got %s)\n", o->name, o->wants, argv[i]);
             return 2;
         }
     }

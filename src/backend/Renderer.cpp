@@ -77,10 +77,10 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::init(int width, int height, int samples) {
-    const std::string cs = shaders::kColourSpace;
-    bool ok = meshShader_.build("mesh", shaders::kMeshVertex, cs + shaders::kMeshFragment);
+    const std::string cs = shaders::kColourSpace, scene = cs + shaders::kSceneOutput;
+    bool ok = meshShader_.build("mesh", shaders::kMeshVertex, scene + shaders::kMeshFragment);
     ok = skyShader_.build("sky", shaders::kFullscreenVertex, cs + shaders::kSkyFragment) && ok;
-    ok = quadShader_.build("quad", shaders::kQuadVertex, cs + shaders::kQuadFragment) && ok;
+    ok = quadShader_.build("quad", shaders::kQuadVertex, scene + shaders::kQuadFragment) && ok;
     ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
     if (!ok) return false;
 

@@ -8,6 +8,17 @@ namespace qm {
 
 namespace {
 
+// The driver's message about a shader or a program.
+std::string infoLog(GLuint object, bool program) {
+    GLint len = 0;
+    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &len);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1), '\0');
+    if (program) glGetProgramInfoLog(object, len, nullptr, log.data());
+    else glGetShaderInfoLog(object, len, nullptr, log.data());
+    return log.data();
+}
+
 GLuint compile(GLenum stage, const std::string& name, const std::string& source) {
     GLuint s = glCreateShader(stage);
     const char* text = source.c_str();
@@ -16,12 +27,8 @@ GLuint compile(GLenum stage, const std::string& name, const std::string& source)
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetShaderInfoLog(s, len, nullptr, log.data());
         Log::error("Shader " + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                   " does not compile: " + log.data());
+                   " does not compile: " + infoLog(s, false));
         glDeleteShader(s);
         return 0;
     }
@@ -56,11 +63,7 @@ bool Shader::build(const std::string& name, const std::string& vertexBody, const
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetProgramInfoLog(p, len, nullptr, log.data());
-        Log::error("Shader " + name + " does not link: " + log.data());
+        Log::error("Shader " + name + " does not link: " + infoLog(p, true));
         glDeleteProgram(p);
         return false;
     }

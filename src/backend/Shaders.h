@@ -15,6 +15,21 @@ vec3 toSrgb(vec3 c) {
 }
 )";
 
+// The end of every 3D fragment shader: haze by distance, then the write
+// (encoded only when the target is not sRGB).
+inline constexpr const char* kSceneOutput = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uFogColour;
+uniform vec3 uFog;  // start, end, strength
+uniform float uEncode;
+layout(location = 0) out vec4 fragColour;
+void writeScene(vec3 colour, float alpha, vec3 world) {
+    float fog = clamp((length(world - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    colour = mix(colour, uFogColour, fog * fog * uFog.z);
+    fragColour = vec4(uEncode > 0.5 ? toSrgb(colour) : colour, alpha);
+}
+)";
+
 // ---- lit mesh parts, one instance per part ----
 
 inline constexpr const char* kMeshVertex = R"(
@@ -48,15 +63,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
 in float vEmissive;
-uniform vec3 uCameraPos;
 uniform vec3 uLightDir;     // the way the sunlight travels
 uniform vec3 uLightColour;  // already times its intensity
 uniform vec3 uSky;
 uniform vec3 uGround;
-uniform vec3 uFogColour;
-uniform vec3 uFog;          // start, end, strength
-uniform float uEncode;
-layout(location = 0) out vec4 fragColour;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -71,10 +81,7 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
     vec3 albedo = vColour.rgb;
     vec3 lit = albedo * (ambient + uLightColour * diffuse) + uLightColour * specular + uSky * rim * (0.35 + albedo);
-    vec3 colour = mix(lit, albedo * 1.4 + 0.05, clamp(vEmissive, 0.0, 1.0));
-    float fog = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    colour = mix(colour, uFogColour, fog * fog * uFog.z);
-    fragColour = vec4(uEncode > 0.5 ? toSrgb(colour) : colour, vColour.a);
+    writeScene(mix(lit, albedo * 1.4 + 0.05, clamp(vEmissive, 0.0, 1.0)), vColour.a, vWorld);
 }
 )";
 
@@ -130,11 +137,6 @@ in vec2 vUv;
 in vec4 vColour;
 in float vKind;
 uniform sampler2D uTexture;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColour;
-uniform vec3 uFog;
-uniform float uEncode;
-layout(location = 0) out vec4 fragColour;
 void main() {
     vec4 c = vColour;
     if (vKind < 0.5) {
@@ -149,9 +151,7 @@ void main() {
             c.a *= 1.0 - smoothstep(0.15, 1.0, r);
         }
     }
-    float fog = clamp((length(vWorld - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    c.rgb = mix(c.rgb, uFogColour, fog * fog * uFog.z);
-    fragColour = vec4(uEncode > 0.5 ? toSrgb(c.rgb) : c.rgb, c.a);
+    writeScene(c.rgb, c.a, vWorld);
 }
 )";
 

@@ -187,49 +187,52 @@ void buildWorld() {
         ->setEulerAngles({0, 25, 0});
 }
 
+// An interface element pinned to a corner (or edge) of its parent: anchor
+// and pivot both at `corner`, offset by `at`.
+qm::GameObject* pinned(const char* name, GameObject* parent, Vector2 corner, Vector2 at, Vector2 size) {
+    GameObject* o = ui::createUIObject(name, parent);
+    auto* r = o->GetComponent<ui::RectTransform>();
+    r->setAnchors(corner, corner);
+    r->pivot = corner;
+    r->anchoredPosition = at;
+    r->sizeDelta = size;
+    return o;
+}
+
+ui::Label* label(GameObject* parent, const char* text, float size, Vector4 color,
+                 ui::TextAnchor alignment = ui::TextAnchor::MiddleCenter) {
+    GameObject* o = ui::createUIObject("Text", parent);
+    o->GetComponent<ui::RectTransform>()->fillParent();
+    ui::Label* l = o->AddComponent<ui::Label>();
+    l->text = text;
+    l->fontSize = size;
+    l->color = color;
+    l->alignment = alignment;
+    return l;
+}
+
+ui::Image* roundRect(GameObject* o, Vector4 color, float radius) {
+    ui::Image* i = o->AddComponent<ui::Image>();
+    i->color = color;
+    i->cornerRadius = radius;
+    return i;
+}
+
 void buildInterface() {
     using namespace qm::ui;
     GameObject* canvas = createCanvas("Canvas");
 
-    GameObject* banner = createUIObject("Banner", canvas);
-    auto* bannerRect = banner->GetComponent<RectTransform>();
-    bannerRect->setAnchors({0.5f, 1}, {0.5f, 1});
-    bannerRect->pivot = {0.5f, 1};
-    bannerRect->anchoredPosition = {0, -24};
-    bannerRect->sizeDelta = {560, 64};
-    Image* bannerImage = banner->AddComponent<Image>();
-    bannerImage->color = {0.08f, 0.16f, 0.10f, 0.78f};
-    bannerImage->cornerRadius = 20;
-    GameObject* title = createUIObject("Title", banner);
-    title->GetComponent<RectTransform>()->fillParent();
-    Label* titleLabel = title->AddComponent<Label>();
-    titleLabel->text = "Quillmere <color=#ffd75e>showcase</color>";
-    titleLabel->fontSize = 34;
-    titleLabel->alignment = TextAnchor::MiddleCenter;
-    titleLabel->color = {1, 1, 1, 1};
+    GameObject* banner = pinned("Banner", canvas, {0.5f, 1}, {0, -24}, {560, 64});
+    roundRect(banner, {0.08f, 0.16f, 0.10f, 0.78f}, 20);
+    label(banner, "Quillmere <color=#ffd75e>showcase</color>", 34, {1, 1, 1, 1});
 
-    GameObject* langs = createUIObject("Languages", canvas);
-    auto* langsRect = langs->GetComponent<RectTransform>();
-    langsRect->setAnchors({0, 0}, {0, 0});
-    langsRect->pivot = {0, 0};
-    langsRect->anchoredPosition = {28, 24};
-    langsRect->sizeDelta = {520, 40};
-    Label* langsLabel = langs->AddComponent<Label>();
-    langsLabel->text = "Tiếng Việt · 日本語のテキスト";
-    langsLabel->fontSize = 26;
-    langsLabel->color = {1, 1, 1, 0.92f};
+    GameObject* langs = pinned("Languages", canvas, {0, 0}, {28, 24}, {520, 40});
+    label(langs, "Tiếng Việt · 日本語のテキスト", 26, {1, 1, 1, 0.92f}, TextAnchor::UpperLeft);
 
-    GameObject* button = createUIObject("PlayButton", canvas);
-    auto* buttonRect = button->GetComponent<RectTransform>();
-    buttonRect->setAnchors({1, 0}, {1, 0});
-    buttonRect->pivot = {1, 0};
-    buttonRect->anchoredPosition = {-32, 28};
-    buttonRect->sizeDelta = {220, 76};
-    Image* buttonImage = button->AddComponent<Image>();
-    buttonImage->color = {0.98f, 0.62f, 0.12f, 1};
-    buttonImage->cornerRadius = 38;
+    GameObject* button = pinned("PlayButton", canvas, {1, 0}, {-32, 28}, {220, 76});
     Button* b = button->AddComponent<Button>();
-    b->targetGraphic = buttonImage;
+    b->targetGraphic = roundRect(button, {0.98f, 0.62f, 0.12f, 1}, 38);
+    label(button, "Play", 36, {0.25f, 0.10f, 0.02f, 1});
     // A soft two-note chime made from code, the way the game's effects are.
     AudioSource* speaker = button->AddComponent<AudioSource>();
     synth::Note low, high;
@@ -247,29 +250,13 @@ void buildInterface() {
     });
 
     // A skill icon cooling down: a round button under a radial shade.
-    GameObject* skill = createUIObject("Skill", canvas);
-    auto* skillRect = skill->GetComponent<RectTransform>();
-    skillRect->setAnchors({1, 0}, {1, 0});
-    skillRect->pivot = {1, 0};
-    skillRect->anchoredPosition = {-276, 26};
-    skillRect->sizeDelta = {80, 80};
-    Image* skillImage = skill->AddComponent<Image>();
-    skillImage->color = {0.36f, 0.78f, 0.95f, 1};
-    skillImage->cornerRadius = 40;
+    GameObject* skill = pinned("Skill", canvas, {1, 0}, {-276, 26}, {80, 80});
+    roundRect(skill, {0.36f, 0.78f, 0.95f, 1}, 40);
     GameObject* shade = createUIObject("Cooldown", skill);
     shade->GetComponent<RectTransform>()->fillParent();
-    Image* shadeImage = shade->AddComponent<Image>();
-    shadeImage->color = {0.05f, 0.08f, 0.15f, 0.7f};
-    shadeImage->cornerRadius = 40;
+    Image* shadeImage = roundRect(shade, {0.05f, 0.08f, 0.15f, 0.7f}, 40);
     shadeImage->fillMethod = FillMethod::Radial360;
     shadeImage->fillAmount = 0.62f;
-    GameObject* buttonText = createUIObject("Text", button);
-    buttonText->GetComponent<RectTransform>()->fillParent();
-    Label* buttonLabel = buttonText->AddComponent<Label>();
-    buttonLabel->text = "Play";
-    buttonLabel->fontSize = 36;
-    buttonLabel->alignment = TextAnchor::MiddleCenter;
-    buttonLabel->color = {0.25f, 0.10f, 0.02f, 1};
 }
 
 // Walks a soldier round a loop, so the crowd keeps moving.
