@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -81,8 +82,12 @@ bool openWindow(Window& w, const Options& o) {
         int mask, major, minor;
         const char* name;
     };
-    for (Profile p : {Profile{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
-                      Profile{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"}}) {
+    std::vector<Profile> profiles = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
+                                     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"}};
+    // QUILLMERE_GLES=1 tries the phones' GLES path first, to check it on a desktop.
+    if (const char* es = std::getenv("QUILLMERE_GLES"); es && std::string(es) == "1")
+        std::swap(profiles[0], profiles[1]);
+    for (const Profile& p : profiles) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p.mask);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p.minor);

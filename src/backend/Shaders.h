@@ -77,8 +77,10 @@ void main() {
     float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
-    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.18 * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
+    // Clamped before pow: at medium precision a dot of unit vectors can
+    // come out a hair over 1, and pow of a negative number is no number.
+    float specular = pow(clamp(dot(n, h), 0.0, 1.0), 40.0) * 0.18 * step(0.0, ndl);
+    float rim = pow(clamp(1.0 - dot(n, v), 0.0, 1.0), 3.0) * 0.22;
     vec3 albedo = vColour.rgb;
     vec3 lit = albedo * (ambient + uLightColour * diffuse) + uLightColour * specular + uSky * rim * (0.35 + albedo);
     writeScene(mix(lit, albedo * 1.4 + 0.05, clamp(vEmissive, 0.0, 1.0)), vColour.a, vWorld);
@@ -167,8 +169,11 @@ void main() {
     vec2 d = vUv - 0.5;
     c *= 1.0 - uVignette * dot(d, d) * 2.0;
     c = toSrgb(c);
-    // A touch of noise hides banding in the sky's gradient.
-    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    // A touch of noise hides banding in the sky's gradient. The pattern
+    // repeats every 64 pixels so the sine's argument stays small enough for
+    // medium precision.
+    vec2 cell = mod(gl_FragCoord.xy, 64.0);
+    float n = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 437.585);
     fragColour = vec4(c + (n - 0.5) / 255.0, 1.0);
 }
 )";

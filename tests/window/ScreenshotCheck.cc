@@ -92,6 +92,76 @@ int near(SDL_Surface* s, int x0, int y0, int x1, int y1, Rgb want, int tolerance
 
 } // namespace
 
+// What the showcase must look like: many colours over the whole frame, the
+// world under the sky, the interface on top, and no broken pixels.
+void checkPicture(SDL_Surface* s) {
+    const Spread whole = spread(s, 0, 0, s->w, s->h);
+    check(whole.colours >= 300, "many distinct colours (" + std::to_string(whole.colours) + ")");
+    check(whole.commonest < 0.25, "no colour covers a quarter of the frame (commonest " +
+                                      std::to_string(static_cast<int>(whole.commonest * 100)) + "%)");
+    // Something is drawn in every quarter, not just a clear colour.
+    for (int q = 0; q < 4; ++q) {
+        const int x0 = (q % 2) * s->w / 2, y0 = (q / 2) * s->h / 2;
+        const Spread part = spread(s, x0, y0, x0 + s->w / 2, y0 + s->h / 2);
+        check(part.colours >= 40, "quarter " + std::to_string(q + 1) + " has " + std::to_string(part.colours) +
+                                      " colours");
+    }
+    // The 3D pass drew the world, not just the sky: grass fills the
+    // lower middle, and the soldier's red armour stands in the middle.
+    const int grass = share(s, s->w / 4, s->h / 2, s->w * 3 / 4, s->h * 7 / 8,
+                            [](Rgb c) { return c.g > c.r + 20 && c.g > c.b + 20; });
+    check(grass > 50, "grass covers the lower middle (" + std::to_string(grass) + "%)");
+    const int armour = count(s, s->w / 4, s->h / 4, s->w * 3 / 4, s->h * 3 / 4,
+                             [](Rgb c) { return c.r > c.g + 90 && c.r > c.b + 90; });
+    check(armour > 100, "the soldier's red armour is in the middle (" + std::to_string(armour) + " pixels)");
+    // The interface on top: the orange Play button in the bottom-right
+    // corner, white title text on the dark banner at the top.
+    const int button = near(s, s->w * 3 / 4, s->h * 3 / 4, s->w, s->h, {250, 158, 31}, 24);
+    check(button > 2000, "the Play button's orange is in the bottom-right corner (" + std::to_string(button) +
+                             " pixels)");
+    const int title = near(s, s->w / 4, 0, s->w * 3 / 4, s->h / 8, {255, 255, 255}, 20);
+    check(title > 150, "the title's white text is on the banner (" + std::to_string(title) + " pixels)");
+    // A shader that produces no number leaves pure black specks behind;
+    // nothing in the showcase is that dark.
+    const int black = count(s, 0, 0, s->w, s->h, [](Rgb c) { return c.r < 10 && c.g < 10 && c.b < 10; });
+    check(black < 3, "no black specks (" + std::to_string(black) + " pixels)");
+}
+
+// Runs the game once into `png` and checks the picture; `env` goes in front
+// of the command (another GL path). Returns the game's log.
+std::string renderAndCheck(const std::string& game, const std::filesystem::path& work, const std::string& run,
+                           const std::string& env) {
+    constexpr int kWidth = 960, kHeight = 540;
+    const std::filesystem::path png = work / (run + ".png"), log = work / (run + ".log");
+    std::printf("-- %s\n", run.c_str());
+    // A fresh data directory, so the check never touches a player's save.
+    const std::string cmd = env + " QUILLMERE_DATA_DIR=" + quoted((work / "data").string()) +
+                            " XDG_CACHE_HOME=" + quoted((work / "cache").string()) +
+                            " xvfb-run -a -s '-screen 0 1280x720x24' " + quoted(game) + " --scene Showcase --size " +
+                            std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --frames 20 --screenshot " +
+                            quoted(png.string()) + " > " + quoted(log.string()) + " 2>&1";
+    const int before = failures;
+    const int status = std::system(cmd.c_str());
+    std::ifstream logFile(log);
+    std::stringstream logText;
+    logText << logFile.rdbuf();
+    check(status == 0, "the game ran and quit by itself (status " + std::to_string(status) + ")");
+    check(logText.str().find("[error]") == std::string::npos, "no error in the game's log");
+
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    check(loaded != nullptr, "the screenshot is a PNG: " + png.string());
+    if (loaded) {
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+        check(s->w == kWidth && s->h == kHeight,
+              "it has the window's size (" + std::to_string(s->w) + "x" + std::to_string(s->h) + ")");
+        if (s->w == kWidth && s->h == kHeight) checkPicture(s);
+        SDL_FreeSurface(s);
+    }
+    if (failures > before) std::printf("--- game log ---\n%s\n", logText.str().c_str());
+    return logText.str();
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: qm_screenshot_check GAME WORKDIR\n");
@@ -104,61 +174,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path work = argv[2];
     std::filesystem::remove_all(work);
     std::filesystem::create_directories(work / "data");
-    const std::filesystem::path png = work / "showcase.png", log = work / "game.log";
-    constexpr int kWidth = 960, kHeight = 540;
-
-    // A fresh data directory, so the check never touches a player's save.
-    const std::string cmd = "QUILLMERE_DATA_DIR=" + quoted((work / "data").string()) +
-                            " XDG_CACHE_HOME=" + quoted((work / "cache").string()) +
-                            " xvfb-run -a -s '-screen 0 1280x720x24' " + quoted(argv[1]) +
-                            " --scene Showcase --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                            " --frames 20 --screenshot " + quoted(png.string()) + " > " + quoted(log.string()) +
-                            " 2>&1";
-    const int status = std::system(cmd.c_str());
-    std::ifstream logFile(log);
-    std::stringstream logText;
-    logText << logFile.rdbuf();
-    check(status == 0, "the game ran and quit by itself (status " + std::to_string(status) + ")");
-    check(logText.str().find("[error]") == std::string::npos, "no error in the game's log");
-    if (failures) std::printf("--- game log ---\n%s\n", logText.str().c_str());
-
     IMG_Init(IMG_INIT_PNG);
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    check(loaded != nullptr, "the screenshot is a PNG: " + png.string());
-    if (!loaded) return 1;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    check(s->w == kWidth && s->h == kHeight,
-          "it has the window's size (" + std::to_string(s->w) + "x" + std::to_string(s->h) + ")");
-    if (s->w == kWidth && s->h == kHeight) {
-        const Spread whole = spread(s, 0, 0, s->w, s->h);
-        check(whole.colours >= 300, "many distinct colours (" + std::to_string(whole.colours) + ")");
-        check(whole.commonest < 0.25, "no colour covers a quarter of the frame (commonest " +
-                                          std::to_string(static_cast<int>(whole.commonest * 100)) + "%)");
-        // Something is drawn in every quarter, not just a clear colour.
-        for (int q = 0; q < 4; ++q) {
-            const int x0 = (q % 2) * s->w / 2, y0 = (q / 2) * s->h / 2;
-            const Spread part = spread(s, x0, y0, x0 + s->w / 2, y0 + s->h / 2);
-            check(part.colours >= 40, "quarter " + std::to_string(q + 1) + " has " + std::to_string(part.colours) +
-                                          " colours");
-        }
-        // The 3D pass drew the world, not just the sky: grass fills the
-        // lower middle, and the soldier's red armour stands in the middle.
-        const int grass = share(s, s->w / 4, s->h / 2, s->w * 3 / 4, s->h * 7 / 8,
-                                [](Rgb c) { return c.g > c.r + 20 && c.g > c.b + 20; });
-        check(grass > 50, "grass covers the lower middle (" + std::to_string(grass) + "%)");
-        const int armour = count(s, s->w / 4, s->h / 4, s->w * 3 / 4, s->h * 3 / 4,
-                                 [](Rgb c) { return c.r > c.g + 90 && c.r > c.b + 90; });
-        check(armour > 100, "the soldier's red armour is in the middle (" + std::to_string(armour) + " pixels)");
-        // The interface on top: the orange Play button in the bottom-right
-        // corner, white title text on the dark banner at the top.
-        const int button = near(s, s->w * 3 / 4, s->h * 3 / 4, s->w, s->h, {250, 158, 31}, 24);
-        check(button > 2000, "the Play button's orange is in the bottom-right corner (" + std::to_string(button) +
-                                 " pixels)");
-        const int title = near(s, s->w / 4, 0, s->w * 3 / 4, s->h / 8, {255, 255, 255}, 20);
-        check(title > 150, "the title's white text is on the banner (" + std::to_string(title) + " pixels)");
-    }
-    SDL_FreeSurface(s);
+    renderAndCheck(argv[1], work, "desktop-gl", "");
+    // The phones' path: the same shaders under "#version 300 es", at medium precision.
+    const std::string es = renderAndCheck(argv[1], work, "gles", "QUILLMERE_GLES=1");
+    check(es.find("OpenGL ES") != std::string::npos, "the second run drew with OpenGL ES");
     IMG_Quit();
     std::printf("%s\n", failures ? "screenshot check FAILED" : "screenshot check passed");
     return failures ? 1 : 0;
