@@ -328,7 +328,7 @@ void Renderer::gather(const CameraView& cam) {
                 }
             } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
                 if (!tm->visible || tm->text.empty()) continue;
-                const TextCache::Entry* e = texts_.text(tm->text, "Default", kWorldTextPixels, {});
+                const TextCache::Entry* e = texts_.text(tm->text, "Default", kWorldTextPixels, {}, true);
                 if (!e || e->texture.height == 0) continue;
                 const glm::vec3 scale = t->lossyScale();
                 const float h = tm->height * std::abs(scale.y);

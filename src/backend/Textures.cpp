@@ -114,7 +114,8 @@ SDL_Surface* renderPieces(const std::vector<Fonts::Piece>& pieces) {
     SDL_Surface* out = nullptr;
     if (!parts.empty()) {
         out = SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(out, nullptr, 0);
+        // Clear white, like the rendered glyphs, so filtering leaves no dark fringe.
+        SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
         int x = 0;
         size_t k = 0;
         for (const Fonts::Piece& p : pieces) {
@@ -133,7 +134,7 @@ SDL_Surface* renderPieces(const std::vector<Fonts::Piece>& pieces) {
 } // namespace
 
 const TextCache::Entry* TextCache::text(std::string_view text, const std::string& fontKey, float pixelSize,
-                                        ui::FontStyle style) {
+                                        ui::FontStyle style, bool mipmapped) {
     if (text.empty() || !(pixelSize > 0)) return nullptr;
     std::string key;
     key.reserve(text.size() + 32);
@@ -142,6 +143,7 @@ const TextCache::Entry* TextCache::text(std::string_view text, const std::string
         .append(std::to_string(fontPixelSize(pixelSize)))
         .append(style.bold ? "b" : "")
         .append(style.italic ? "i" : "")
+        .append(mipmapped ? "m" : "")
         .append("|")
         .append(text);
     if (auto it = entries_.find(key); it != entries_.end()) {
@@ -153,7 +155,7 @@ const TextCache::Entry* TextCache::text(std::string_view text, const std::string
     SDL_Surface* s = renderPieces(pieces);
     if (!s) return nullptr;
     Entry e;
-    e.texture = uploadSurface(s, false);
+    e.texture = uploadSurface(s, mipmapped);
     e.scale = pixelSize / static_cast<float>(fontPixelSize(pixelSize));
     e.lastUsed = frame_;
     SDL_FreeSurface(s);

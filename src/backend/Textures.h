@@ -52,8 +52,10 @@ public:
         float scale = 1;  // from the font's whole pixel size to the asked-for one
         int lastUsed = 0;
     };
-    // nullptr for empty text or when no font renders it.
-    const Entry* text(std::string_view text, const std::string& fontKey, float pixelSize, ui::FontStyle style);
+    // nullptr for empty text or when no font renders it. `mipmapped` for
+    // text drawn smaller than it was rasterised (text in the world).
+    const Entry* text(std::string_view text, const std::string& fontKey, float pixelSize, ui::FontStyle style,
+                      bool mipmapped = false);
     // Call once a frame: forgets what was not drawn for a while.
     void endFrame();
     size_t size() const { return entries_.size(); }
