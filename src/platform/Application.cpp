@@ -21,6 +21,7 @@ struct AppState {
     int width = 1280;
     int height = 720;
     std::optional<SafeArea> safe;
+    int sleepTimeout = Application::kSystemSetting;
 };
 
 AppState& app() {
@@ -100,6 +101,9 @@ SafeArea Application::safeArea() {
 }
 
 void Application::setSafeArea(SafeArea area) { app().safe = area; }
+
+int Application::sleepTimeout() { return app().sleepTimeout; }
+void Application::setSleepTimeout(int timeout) { app().sleepTimeout = timeout; }
 
 std::string Application::temporaryCachePath() {
     std::string dir;

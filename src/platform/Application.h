@@ -1,6 +1,7 @@
 #pragma once
 // What the game asks of the device: quitting, opening a web address, its
-// version, network reachability, screen size and safe area, a cache folder.
+// version, network reachability, screen size and safe area, whether the
+// screen may sleep, a cache folder.
 #include <optional>
 #include <string>
 
@@ -32,6 +33,14 @@ public:
     static void setScreenSize(int width, int height);
     static SafeArea safeArea();
     static void setSafeArea(SafeArea area);
+
+    // How long the device may sit untouched before it dims and locks the
+    // screen, in seconds, or one of the two settings below. The backend keeps
+    // the device to it; the game only sets it.
+    static constexpr int kNeverSleep = -1;      // the screen stays on while the game runs
+    static constexpr int kSystemSetting = -2;   // whatever the device's settings say (the default)
+    static int sleepTimeout();
+    static void setSleepTimeout(int timeout);
 
     // The temporary cache folder ($XDG_CACHE_HOME/quillmere or ~/.cache/quillmere).
     static std::string temporaryCachePath();
