@@ -118,6 +118,27 @@ int displayRefreshRate(SDL_Window* window) {
     return 60;
 }
 
+// Keeps the screen awake as the game asks (Application::sleepTimeout): on
+// for good, the system's own setting, or on until the player has left it
+// alone for that many seconds. SDL keeps it awake by default, so the
+// system setting has to be handed back explicitly.
+class ScreenSleep {
+public:
+    void update(double secondsSinceInput) {
+        const int timeout = Application::sleepTimeout();
+        const bool awake = timeout == Application::kNeverSleep || (timeout >= 0 && secondsSinceInput < timeout);
+        if (known_ && awake == awake_) return;
+        if (awake) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+        awake_ = awake;
+        known_ = true;
+    }
+
+private:
+    bool known_ = false;
+    bool awake_ = false;
+};
+
 long peakMemoryKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -136,6 +157,8 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
     std::vector<double> frameTimes;
     double firstFrameSinceMain = -1, firstFrameSinceProcess = -1;
     bool screenshotKey = false;
+    ScreenSleep screenSleep;
+    Clock::time_point lastInput = Clock::now();
     int status = 0;
     int dw = 0, dh = 0;
     ui::UIDrawList list;
@@ -151,8 +174,9 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
             // A phone sending the game to the background, and bringing it back.
             if (e.type == SDL_APP_WILLENTERBACKGROUND) Engine::sendApplicationPause(true);
             if (e.type == SDL_APP_DIDENTERFOREGROUND) Engine::sendApplicationPause(false);
-            pump.handle(e);
+            if (pump.handle(e)) lastInput = Clock::now();
         }
+        screenSleep.update(std::chrono::duration<double>(Clock::now() - lastInput).count());
         SDL_GL_GetDrawableSize(w.window, &dw, &dh);
         if (dw != Application::screenWidth() || dh != Application::screenHeight()) Application::setScreenSize(dw, dh);
 
