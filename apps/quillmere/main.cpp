@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "scenes/GameScenes.h"
 #include "scenes/Showcase.h"
 #include "text/TxtTrans.h"
 
@@ -110,6 +111,7 @@ int parseFlags(int argc, char** argv, Flags& f) {
 }
 
 void registerScenes() {
+    scenes::registerGameScenes();
     if (!qm::SceneManager::hasScene(scenes::kShowcase))
         qm::SceneManager::registerScene(scenes::kShowcase, scenes::buildShowcase);
     if (!qm::SceneManager::hasScene(scenes::kShowcaseCrowd))
