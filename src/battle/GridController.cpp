@@ -1,0 +1,37 @@
+#include "battle/GridController.h"
+
+#include "map/Map.h"
+
+#include <algorithm>
+
+void GridController::Awake() {
+    instance = this;
+    data.assign(static_cast<size_t>(std::max(numCol, 0)),
+                std::vector<std::shared_ptr<GridItemModel>>(static_cast<size_t>(std::max(numRow, 0))));
+}
+
+void GridController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GridController::GenData() {
+    for (auto& column : data)
+        for (auto& cell : column)
+            if (!cell) cell = std::make_shared<GridItemModel>(0, nullptr, GridItemModel::Type::NONE);
+    listPath = Map::ins ? Map::ins->ListOfListPath() : std::vector<std::vector<qm::Vector2>>{};
+}
+
+bool GridController::isInGrid(int col, int row) const {
+    return col >= 0 && row >= 0 && static_cast<size_t>(col) < data.size() &&
+           static_cast<size_t>(row) < data[static_cast<size_t>(col)].size();
+}
+
+GridItemModel* GridController::cellAt(int col, int row) const {
+    return isInGrid(col, row) ? data[static_cast<size_t>(col)][static_cast<size_t>(row)].get() : nullptr;
+}
+
+bool GridController::setCell(int col, int row, std::shared_ptr<GridItemModel> record) {
+    if (!isInGrid(col, row)) return false;
+    data[static_cast<size_t>(col)][static_cast<size_t>(row)] = std::move(record);
+    return true;
+}
