@@ -1,5 +1,6 @@
 // quillmere-cli: the developer's window into the game's data, without a
 // debugger. Grows one subcommand per thing worth inspecting.
+#include "MapsCommand.h"
 #include "TablesCommand.h"
 #include "core/Bootstrap.h"
 #include "platform/Log.h"
@@ -26,6 +27,7 @@ int usage() {
                  "  init                  load the global state as a first start does\n"
                  "  tables dump NAME [--assets DIR]   every row of a balance table as JSON lines, then the load's log\n"
                  "  tables check [--assets DIR]       cross-check the balance tables; non-zero exit on problems\n"
+                 "  maps check [--assets DIR]         check every level's map file; non-zero exit on problems\n"
                  "QUILLMERE_DATA_DIR chooses the data directory.\n");
     return 2;
 }
@@ -142,5 +144,6 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "init" && args.size() == 1) return init();
     if (args[0] == "tables") return tablesCommand(args);
+    if (args[0] == "maps") return mapsCommand(args);
     return usage();
 }
