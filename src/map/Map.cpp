@@ -373,19 +373,25 @@ void Map::claimBlock(int id, GameObject* object, GridItemModel::Type type, int r
         }
 }
 
-void Map::AddATileTower(int id, int row, int col) {
-    if (id < 1) return;
-    const std::string path = getPathResource(LayerName::TOWER) + std::to_string(id);
-    std::shared_ptr<const qm::Template> t = qm::Templates::load(path);
-    if (!t) {
-        Log::error("Tower not found: " + std::to_string(id) + " at " + at(col, row));
-        return;
+GameObject* Map::placeBlockObject(LayerName kind, const char* what, int id, int row, int col, qm::Transform* parent,
+                                  std::shared_ptr<const qm::Template>& loaded) {
+    loaded = qm::Templates::load(getPathResource(kind) + std::to_string(id));
+    if (!loaded) {
+        Log::error(std::string(what) + " not found: " + std::to_string(id) + " at " + at(col, row));
+        return nullptr;
     }
     const qm::Quaternion none = qm::identityRotation();
-    Vector3 centre = cellCentre(row, col, zHeight) + Vector3(CELL_WIDTH_HALF, 0, -CELL_HEIGHT_HALF);
-    GameObject* tower = place(t, Towers, centre, &none);
+    const Vector3 centre = cellCentre(row, col, zHeight) + Vector3(CELL_WIDTH_HALF, 0, -CELL_HEIGHT_HALF);
+    GameObject* object = place(loaded, parent, centre, &none);
+    AddMapItem(object, col, row);
+    return object;
+}
+
+void Map::AddATileTower(int id, int row, int col) {
+    if (id < 1) return;
+    std::shared_ptr<const qm::Template> t;
+    GameObject* tower = placeBlockObject(LayerName::TOWER, "Tower", id, row, col, Towers, t);
     if (!tower) return;
-    AddMapItem(tower, col, row);
     if (GridController* g = grid(); g && !g->mapHeroInMap.count(id)) {
         if (const Hero* hero = HeroData::Instance().getHeroById(id)) g->mapHeroInMap[id] = hero;
         else Log::error("Tower " + std::to_string(id) + " has no row in csv/Hero");
@@ -396,17 +402,9 @@ void Map::AddATileTower(int id, int row, int col) {
 
 void Map::AddATileTeemo(int id, int row, int col) {
     if (id <= 0) return;
-    const std::string path = getPathResource(LayerName::TEEMO) + std::to_string(id);
-    std::shared_ptr<const qm::Template> t = qm::Templates::load(path);
-    if (!t) {
-        Log::error("Teemo not found: " + std::to_string(id) + " at " + at(col, row));
-        return;
-    }
-    const qm::Quaternion none = qm::identityRotation();
-    Vector3 centre = cellCentre(row, col, zHeight) + Vector3(CELL_WIDTH_HALF, 0, -CELL_HEIGHT_HALF);
-    GameObject* tree = place(t, Teemos, centre, &none);
+    std::shared_ptr<const qm::Template> t;
+    GameObject* tree = placeBlockObject(LayerName::TEEMO, "Teemo", id, row, col, Teemos, t);
     if (!tree) return;
-    AddMapItem(tree, col, row);
     if (GamePlayController* play = GamePlayController::instance; play && play->TimoHP)
         play->TimoHP->transform()->setPosition(tree->transform()->position() + Vector3(0, 2 * CELL_HEIGHT, 0));
     claimBlock(id, tree, GridItemModel::Type::TEEMO, row, col, false);

@@ -195,6 +195,11 @@ private:
     // A copy of a template under a container at a local position, scale one.
     static qm::GameObject* place(const std::shared_ptr<const qm::Template>& original, qm::Transform* parent,
                                  const qm::Vector3& localPosition, const qm::Quaternion* localRotation);
+    // A tower or Mother Tree from its template, unturned in the middle of the
+    // 2 x 2 block whose top-left cell is (col, row); none, logged as
+    // "<what> not found: ...", without a template.
+    qm::GameObject* placeBlockObject(LayerName kind, const char* what, int id, int row, int col, qm::Transform* parent,
+                                     std::shared_ptr<const qm::Template>& loaded);
     // The records of a 2 x 2 block whose top-left cell is (col, row).
     void claimBlock(int id, qm::GameObject* object, GridItemModel::Type type, int row, int col, bool withPartners);
     qm::Vector3 cellCentre(int row, int col, float height) const;

@@ -34,6 +34,16 @@ bool nestedTooDeeply(std::string_view text) {
     return false;
 }
 
+// One record per element of a JSON array, in order; none when it is not an array.
+template <class Read>
+auto readEach(JsonView array, Read read) {
+    std::vector<decltype(read(JsonView(), size_t{0}))> out;
+    if (!array.isArray()) return out;
+    out.reserve(array.size());
+    for (size_t i = 0; i < array.size(); ++i) out.push_back(read(array[i], i));
+    return out;
+}
+
 MapInfoLayer readLayer(JsonView node, int index) {
     MapInfoLayer layer;
     if (node.has("data")) layer.data = Map::LoadDataLayerFromJSONArray(node["data"]);
@@ -108,11 +118,7 @@ std::optional<MapInfo> Map::LoadDataFromText(std::string_view text, std::string*
 }
 
 std::vector<MapInfoLayer> Map::LoadLayersFromJSONArray(JsonView array) {
-    std::vector<MapInfoLayer> layers;
-    if (!array.isArray()) return layers;
-    layers.reserve(array.size());
-    for (size_t i = 0; i < array.size(); ++i) layers.push_back(readLayer(array[i], static_cast<int>(i)));
-    return layers;
+    return readEach(array, [](JsonView node, size_t i) { return readLayer(node, static_cast<int>(i)); });
 }
 
 std::vector<int> Map::LoadDataLayerFromJSONArray(JsonView array) {
@@ -122,12 +128,8 @@ std::vector<int> Map::LoadDataLayerFromJSONArray(JsonView array) {
 }
 
 std::vector<ObjectOnLayer> Map::LoadObjectsOnLayerFromJSONArray(JsonView array) {
-    std::vector<ObjectOnLayer> objects;
-    if (!array.isArray()) return objects;
-    objects.reserve(array.size());
-    for (size_t i = 0; i < array.size(); ++i) {
-        JsonView node = array[i];
-        ObjectOnLayer& o = objects.emplace_back();
+    return readEach(array, [](JsonView node, size_t) {
+        ObjectOnLayer o;
         o.height = node["height"].asInt();
         o.name = node["name"].json();
         o.rotation = node["rotation"].asInt();
@@ -135,8 +137,8 @@ std::vector<ObjectOnLayer> Map::LoadObjectsOnLayerFromJSONArray(JsonView array) 
         o.width = node["width"].asInt();
         o.x = node["x"].asInt();
         o.y = node["y"].asInt();
-    }
-    return objects;
+        return o;
+    });
 }
 
 MapInfoLayerProperty Map::LoadLayerPropertiesFromJSONNode(JsonView node) {
@@ -148,23 +150,19 @@ MapInfoLayerProperty Map::LoadLayerPropertiesFromJSONNode(JsonView node) {
 }
 
 std::vector<MapInfoTileset> Map::LoadTilesetsFromJSONArray(JsonView array) {
-    std::vector<MapInfoTileset> tilesets;
-    if (!array.isArray()) return tilesets;
-    tilesets.reserve(array.size());
-    for (size_t i = 0; i < array.size(); ++i) {
-        JsonView node = array[i];
-        MapInfoTileset& t = tilesets.emplace_back();
+    return readEach(array, [](JsonView node, size_t) {
+        MapInfoTileset t;
         t.firstgrid = node["firstgid"].asInt();
         t.image = node["image"].json();
         t.imageheight = node["imageheight"].asInt();
         t.imangewidth = node["imagewidth"].asInt();
         t.margin = node["margin"].asInt();
-        t.name = getTileNameFromString(node["name"].text());
+        t.name = Map::getTileNameFromString(node["name"].text());
         t.spacing = node["spacing"].asInt();
         t.tileheight = node["tileheight"].asInt();
         t.tilewidth = node["tilewidth"].asInt();
-    }
-    return tilesets;
+        return t;
+    });
 }
 
 LayerName Map::getLayerNameFromString(std::string_view text) {
