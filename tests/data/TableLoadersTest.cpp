@@ -276,7 +276,7 @@ TEST(WaveQueries, AnswerFromTheShippedWaves) {
     const MonsterWaveData& waves = MonsterWaveData::Instance();
     EXPECT_EQ(waves.getNumberWaveLevel(100101), 4);
     EXPECT_EQ(waves.getNumberWaveLevel(100201), 5);
-    EXPECT_EQ(waves.getNumberWaveLevel(100301), 0);
+    EXPECT_EQ(waves.getNumberWaveLevel(202101), 0);  // no such level
 
     struct Case {
         int level, wave, path;
@@ -286,7 +286,7 @@ TEST(WaveQueries, AnswerFromTheShippedWaves) {
         {100101, 1, 1, true, true},   {100101, 4, 1, true, true},   {100101, 5, 1, false, false},
         {100201, 1, 2, true, false},  // the second map's first wave uses path 1 only
         {100201, 2, 2, true, true},   {100201, 2, 1, true, true},   {100201, 2, 0, false, false},
-        {100201, 6, 2, false, false}, {100201, 1, 3, true, false},  {100301, 1, 1, false, false},
+        {100201, 6, 2, false, false}, {100201, 1, 3, true, false},  {202101, 1, 1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.level << " wave " << c.wave << " path " << c.path);

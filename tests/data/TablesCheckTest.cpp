@@ -68,7 +68,7 @@ TEST(TablesCheck, ShippedTablesAgreeAndLoadWithoutAWarning) {
     levels.load();
     ItemData items;
     items.load();
-    EXPECT_EQ(levels.MapLevelList.size(), 2u);
+    EXPECT_EQ(levels.MapLevelList.size(), 40u);
     EXPECT_FALSE(items.ItemList.empty());
     std::string lines;
     for (const qm::LogLine& l : log.lines()) lines += std::string(qm::toString(l.level)) + ": " + l.text + "\n";
