@@ -7,6 +7,7 @@ centred on their origin: box 1 x 1 x 1, sphere and cylinder and cone of
 diameter 1 (height 1; a cone's tip at +y), capsule of diameter 1 and height 2.
 """
 
+import functools
 import json
 import math
 import os
@@ -37,28 +38,10 @@ def part(shape, name, pos, scale, color, rot=None, emissive=0.0):
     return p
 
 
-def box(name, pos, scale, color, rot=None, emissive=0.0):
-    return part("box", name, pos, scale, color, rot, emissive)
-
-
-def sphere(name, pos, scale, color, rot=None, emissive=0.0):
-    return part("sphere", name, pos, scale, color, rot, emissive)
-
-
-def cylinder(name, pos, scale, color, rot=None, emissive=0.0):
-    return part("cylinder", name, pos, scale, color, rot, emissive)
-
-
-def cone(name, pos, scale, color, rot=None, emissive=0.0):
-    return part("cone", name, pos, scale, color, rot, emissive)
-
-
-def capsule(name, pos, scale, color, rot=None, emissive=0.0):
-    return part("capsule", name, pos, scale, color, rot, emissive)
-
-
-def plane(name, pos, scale, color, rot=None, emissive=0.0):
-    return part("plane", name, pos, scale, color, rot, emissive)
+# box(name, pos, scale, color, rot=None, emissive=0.0), and the same for
+# the other shapes.
+box, sphere, cylinder, cone, capsule, plane = (
+    functools.partial(part, shape) for shape in ("box", "sphere", "cylinder", "cone", "capsule", "plane"))
 
 
 def node(name=None, mesh=None, children=None, position=None, rotation=None, scale=None, **fields):

@@ -11,8 +11,8 @@ GROW = 3.1
 
 # The title tree's greens, and what they turn to in autumn.
 AUTUMN_CROWN = {
-    "#3f9a39": "#c2452a", "#4aab40": "#dc5f2c", "#5cbd48": "#ec8634", "#6fcd55": "#f4a83c",
-    "#86dd67": "#f9c85a", "#ffb3c8": "#ffe27a", "#ffc7d6": "#ffd45e", "#5aa83f": "#b08a3a",
+    "#3f9a39": "#d9662a", "#4aab40": "#e57e2e", "#5cbd48": "#ee9838", "#6fcd55": "#f2ad42",
+    "#86dd67": "#f5c04e", "#ffb3c8": "#c2452a", "#ffc7d6": "#d4552b", "#5aa83f": "#b08a3a",
 }
 RUNE = {SPRING: "#9dffc8", AUTUMN: "#ffd27a"}
 
@@ -39,18 +39,16 @@ def _halo(world):
     return node("Halo", mesh=mesh)
 
 
-def _blooms(world, r):
-    """Flowers (spring) or glowing lanterns of fruit (autumn) all over the
-    crown, in the title tree's units: the Mother Tree is in bloom when no
-    other tree is."""
-    colours = ["#ffb3c8", "#ffd6e2", "#ffffff", "#ff8fb1"] if world == SPRING else ["#ffd45e", "#ffe9a0", "#ffb347"]
+def _blooms(r):
+    """Flowers all over the crown, in the title tree's units: in spring the
+    Mother Tree is in bloom when no other tree is."""
+    colours = ["#ffb3c8", "#ffd6e2", "#ffffff", "#ff8fb1"]
     mesh = []
-    for i in range(26 if world == SPRING else 10):
+    for i in range(26):
         a, e = r.uniform(-110, 110), r.uniform(-5, 65)
         p = on_dome((0, 6.9, 0.2), 3.5, 0.85, 180 + a, e)
-        size = r.uniform(0.3, 0.5) if world == SPRING else 0.26
-        mesh.append(sphere("bloom%d" % i, p, (size, size * 0.75, size), colours[i % len(colours)],
-                           emissive=0.35 if world == SPRING else 0.9))
+        size = r.uniform(0.3, 0.5)
+        mesh.append(sphere("bloom%d" % i, p, (size, size * 0.75, size), colours[i % len(colours)], emissive=0.35))
     return node("Blooms", mesh=mesh)
 
 
@@ -88,7 +86,8 @@ def mother_tree(world):
     states = {}
     for name, s in title["animator"]["states"].items():
         states[name] = dict(s, tracks=[dict(t, target="Model/" + t["target"]) for t in s["tracks"]])
-    parts.append(_blooms(world, rng(30001 + world)))
+    if world == SPRING:
+        parts.append(_blooms(rng(30001)))
     children = [node("Model", scale=(GROW, GROW, GROW), children=parts), _halo(world), _motes(world)]
     if world == AUTUMN:
         children += [_falling_leaves(), _fallen(rng(30002))]
