@@ -8,13 +8,13 @@
 namespace scenes {
 
 struct MapCameraLook {
-    float pitch = 60;         // degrees down from the horizon
+    float pitch = 62;         // degrees down from the horizon
     float yaw = 0;            // 0: the top of the map file is the far side
     // A little toward the near side, which perspective makes the larger.
-    qm::Vector3 pivot{0, 0, -10};
+    qm::Vector3 pivot{0, 0, -8};
     // With the distance fitted to the screen, the whole grid is in view on
     // any phone from 4 : 3 to 19.5 : 9.
-    float fieldOfView = 60;
+    float fieldOfView = 64;
     qm::Vector4 sky{0.61f, 0.84f, 0.96f, 1};
 };
 
