@@ -9,6 +9,7 @@
 #include "platform/SceneManager.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Showcase.h"
+#include "storage/KvUserMap.h"
 #include "text/TxtTrans.h"
 
 #ifdef QM_WITH_BACKEND
@@ -29,6 +30,8 @@ constexpr const char* kUsage =
     "  --scene NAME          open this scene first (Showcase: the renderer's showcase,\n"
     "                        ShowcaseCrowd: the same with 60 soldiers, for --bench)\n"
     "  --lang EN|VN|JP       play this run in a language without storing it\n"
+    "  --world W, --map M    the world and map to play (0-based), as if picked on the map board;\n"
+    "                        with --scene Gameplay2 the battle opens straight on that map\n"
     "  --screenshot FILE     write a PNG of the last frame and quit (with --frames)\n"
     "  --frames N            quit after N frames (default 30 with --screenshot)\n"
     "  --bench               print start-up time, frame times and peak memory at the end\n"
@@ -40,6 +43,7 @@ struct Flags {
     int width = 1280, height = 720;
     std::string scene;
     std::string lang;
+    int world = -1, map = -1;  // -1: as the progress record has them
     std::string screenshot;
     int frames = 0;
     bool bench = false;
@@ -53,6 +57,14 @@ bool parseSize(const char* text, int& w, int& h) {
         return false;
     w = a;
     h = b;
+    return true;
+}
+
+bool parseIndex(const char* text, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < 0 || v > 999) return false;
+    out = static_cast<int>(v);
     return true;
 }
 
@@ -73,6 +85,8 @@ int parseFlags(int argc, char** argv, Flags& f) {
              f.lang = v;
              return f.lang == "EN" || f.lang == "VN" || f.lang == "JP";
          }},
+        {"--world", "a world number from 0", [&](const char* v) { return parseIndex(v, f.world); }},
+        {"--map", "a map number from 0", [&](const char* v) { return parseIndex(v, f.map); }},
         {"--screenshot", "a file name", [&](const char* v) { return !(f.screenshot = v).empty(); }},
         {"--frames", "a positive number of frames", [&](const char* v) { return (f.frames = std::atoi(v)) > 0; }},
     };
@@ -144,6 +158,9 @@ int main(int argc, char** argv) {
         TxtTrans::SetLang(flags.lang);
     }
     registerScenes();
+    // A developer's way straight to a map: the same record the map board sets.
+    if (flags.world >= 0) KvUserMap::Instance().currentWorldLevel = flags.world;
+    if (flags.map >= 0) KvUserMap::Instance().currentMapLevel = flags.map;
 
 #ifdef QM_WITH_BACKEND
     qm::backend::Options o;
