@@ -12,17 +12,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 // The test fixture's level: 20 road tiles, 8 trees of every footprint, a
 // tower, the Mother Tree, a hidden defender and about 80 empty cells.
 const char* const kFixtureAssets = QM_DEFAULT_ASSETS_DIR "/../tests/fixtures/maps";
 
-void BM_BuildMap(benchmark::State& state) {
+// Builds the level (world, map) under the assets root and reports the count
+// of placed items and markers.
+void buildMapLoop(benchmark::State& state, const char* assetsRoot, int world, int mapIndex) {
     qm::Log::setEcho(false);
-    qm::Resources::setRoot(kFixtureAssets);
-    Map::STATIC_MAP_WORLD = 0;
-    Map::STATIC_MAP_INDEX = 0;
+    qm::Resources::setRoot(assetsRoot);
+    Map::STATIC_MAP_WORLD = world;
+    Map::STATIC_MAP_INDEX = mapIndex;
     int cells = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -38,6 +43,32 @@ void BM_BuildMap(benchmark::State& state) {
     qm::Engine::reset();
     state.counters["itemsAndMarkers"] = cells;
 }
+
+void BM_BuildMap(benchmark::State& state) { buildMapLoop(state, kFixtureAssets, 0, 0); }
 BENCHMARK(BM_BuildMap)->Unit(benchmark::kMicrosecond);
+
+// The largest shipped level (by file size: the most road, paths and trees),
+// built with the real models.
+void BM_BuildLargestShippedMap(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    int bestWorld = 0, bestMap = 0;
+    std::uintmax_t bestSize = 0;
+    for (int w = 0; w < 2; ++w) {
+        for (int m = 0; m < 20; ++m) {
+            std::error_code ec;
+            auto size = fs::file_size(fs::path(QM_DEFAULT_ASSETS_DIR) / "Map" / std::to_string(w) /
+                                          (std::to_string(m) + ".json"),
+                                      ec);
+            if (!ec && size > bestSize) {
+                bestSize = size;
+                bestWorld = w;
+                bestMap = m;
+            }
+        }
+    }
+    state.SetLabel("Map/" + std::to_string(bestWorld) + "/" + std::to_string(bestMap));
+    buildMapLoop(state, QM_DEFAULT_ASSETS_DIR, bestWorld, bestMap);
+}
+BENCHMARK(BM_BuildLargestShippedMap)->Unit(benchmark::kMicrosecond);
 
 } // namespace
