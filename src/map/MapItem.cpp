@@ -1,5 +1,6 @@
 #include "map/MapItem.h"
 
+#include "map/SeasonLook.h"
 #include "platform/ComponentRegistry.h"
 
 void registerMapComponents() {
@@ -8,4 +9,6 @@ void registerMapComponents() {
         s.read("row", m.row);
     });
     qm::ComponentRegistry::add<Cell>("Cell");
+    // Trees dress for the world wherever their templates are made.
+    registerSeasonLook();
 }
