@@ -194,8 +194,8 @@ def load_layouts():
     heroes = {int(r["id"]): r["resource"] for r in maplib.read_table("Hero")}
     names = {int(r["id"]): r["heroName"] for r in maplib.read_table("Hero")}
     layouts = []
-    for (world, index), spec in sorted(LEVELS.items()):
-        layouts.append(maplib.Layout(world, index, spec, items, heroes))
+    for (world, index), plan in sorted(LEVELS.items()):
+        layouts.append(maplib.Layout(world, index, plan, items, heroes))
     check_tutorial(layouts[0])
     return layouts, items, names
 

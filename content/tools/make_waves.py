@@ -737,8 +737,8 @@ def read_lines(name):
 
 def names_of_levels():
     from layouts import LEVELS as LAYOUTS
-    for (w, m), spec in LAYOUTS.items():
-        if "," in spec["name"]:
+    for (w, m), plan in LAYOUTS.items():
+        if "," in plan["name"]:
             raise SystemExit("make_waves: the name of %d/%d holds a comma" % (w, m))
     return {k: v["name"] for k, v in LAYOUTS.items()}
 

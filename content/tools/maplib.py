@@ -125,15 +125,15 @@ def step(a, b):
 class Layout:
     """One level's content, checked and turned into tile numbers."""
 
-    def __init__(self, world, index, spec, items, heroes):
+    def __init__(self, world, index, plan, items, heroes):
         self.world, self.index = world, index
-        self.name = spec["name"]
-        self.paths = [expand(p) for p in spec["paths"]]
-        self.mother = tuple(spec["mother"])
-        self.trees = [(i, (c, r)) for i, c, r in spec.get("trees", [])]
-        self.towers = [(i, (c, r)) for i, c, r in spec.get("towers", [])]
-        self.hidden = [(i, (c, r)) for i, c, r in spec.get("hidden", [])]
-        self.randoms = [tuple(x) for x in spec.get("random", [])]
+        self.name = plan["name"]
+        self.paths = [expand(p) for p in plan["paths"]]
+        self.mother = tuple(plan["mother"])
+        self.trees = [(i, (c, r)) for i, c, r in plan.get("trees", [])]
+        self.towers = [(i, (c, r)) for i, c, r in plan.get("towers", [])]
+        self.hidden = [(i, (c, r)) for i, c, r in plan.get("hidden", [])]
+        self.randoms = [tuple(x) for x in plan.get("random", [])]
         self.items, self.heroes = items, heroes
         self.check()
         self.road = self.make_road()

@@ -79,19 +79,19 @@ void SdlAudioOutput::pull(void* self, Uint8* stream, int bytes) {
 }
 
 AudioClipRef loadWav(const std::string& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &wavFormat, &data, &length)) {
         Log::warning("Audio: cannot read " + file + ": " + SDL_GetError());
         return nullptr;
     }
     // Floats at the file's rate when the mixer takes it as is (44.1 or
     // 48 kHz), else at 48 kHz; more than two channels fold into stereo.
-    const int channels = spec.channels >= 2 ? 2 : 1;
-    const int rate = (spec.freq == 44100 || spec.freq == 48000) ? spec.freq : 48000;
+    const int channels = wavFormat.channels >= 2 ? 2 : 1;
+    const int rate = (wavFormat.freq == 44100 || wavFormat.freq == 48000) ? wavFormat.freq : 48000;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, static_cast<Uint8>(channels),
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, static_cast<Uint8>(channels),
                           rate) < 0) {
         Log::warning("Audio: cannot convert " + file + ": " + SDL_GetError());
         SDL_FreeWAV(data);
