@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 
 #include <cstdlib>
+#include <vector>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -35,13 +36,32 @@ void Application::Quit() { app().quit = true; }
 bool Application::quitRequested() { return app().quit; }
 void Application::resetQuit() { app().quit = false; }
 
+namespace {
+// Browsers opened for the player; reaped without waiting, so a browser that
+// stays in the foreground never holds up the game's frame.
+std::vector<pid_t>& openedBrowsers() {
+    static std::vector<pid_t> pids;
+    return pids;
+}
+
+void reapOpenedBrowsers() {
+    auto& pids = openedBrowsers();
+    std::erase_if(pids, [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
+} // namespace
+
 bool Application::OpenURL(const std::string& url) {
-    bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-    bool clean = url.find_first_of(" \t\r\n\"'`") == std::string::npos;
+    const size_t scheme = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
+    bool web = scheme > 0 && url.size() > scheme;
+    bool clean = url.find_first_of(" \t\r\n\"'`<>\\") == std::string::npos;
     if (!web || !clean) {
         Log::warning("OpenURL refused: " + url);
         return false;
     }
+    reapOpenedBrowsers();
     // The address is one argument to xdg-open; no shell ever sees it.
     pid_t pid = 0;
     char arg0[] = "xdg-open";
@@ -52,10 +72,8 @@ bool Application::OpenURL(const std::string& url) {
         Log::warning("OpenURL: cannot start xdg-open for " + url);
         return false;
     }
-    // xdg-open hands over to the browser and returns quickly.
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    openedBrowsers().push_back(pid);
+    return true;
 }
 
 std::string Application::version() {
