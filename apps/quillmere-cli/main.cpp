@@ -3,6 +3,12 @@
 #include "MapsCommand.h"
 #include "TablesCommand.h"
 #include "core/Bootstrap.h"
+#include "core/GS.h"
+#include "storage/HeroManage.h"
+#include "storage/KvUserInfo.h"
+#include "storage/KvUserMap.h"
+#include "storage/KvUserMapLevel.h"
+#include "storage/KvUserMapWord.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "storage/JSONBinary.h"
@@ -32,13 +38,19 @@ int usage() {
     return 2;
 }
 
-// The keys the game writes through its enciphered store.
+// The keys the game writes through its enciphered store, by their owners'
+// own key fields so a renamed key can't slip past the dump.
 bool isEncipheredKey(const std::string& key) {
-    static const char* exact[] = {"shareMapList", "shareMenu", "timeWinList", "userinfo", "KvUserMap",
-                                  "Ombrix.Quillmere"};
-    for (const char* k : exact)
+    const std::string exact[] = {GS::str_shareMapList, GS::str_shareMenu, GS::str_timeWinList,
+                                 KvUserInfo::keyStorage, KvUserMap::keyStorage, HeroManage::keyStorage};
+    for (const std::string& k : exact)
         if (key == k) return true;
-    return key.rfind("KvUserMapWord", 0) == 0 || key.rfind("KvUserMapLevel", 0) == 0;
+    // World and map records carry their indexes after a fixed prefix.
+    std::string world = KvUserMapWord::storageKey(0);
+    world.pop_back();
+    std::string level = KvUserMapLevel::storageKey(0, 0);
+    level.resize(level.size() - 3);
+    return key.rfind(world, 0) == 0 || key.rfind(level, 0) == 0;
 }
 
 struct Decoded {
