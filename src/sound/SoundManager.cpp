@@ -32,6 +32,13 @@ void SoundManager::playButtonCommon() {
     if (SoundManager* s = instance.get()) s->p_Button_Common();
 }
 
+void SoundManager::play(std::string_view cue) {
+    SoundManager* s = instance.get();
+    if (!s) return;
+    if (cue == "p_Button_Common") return s->p_Button_Common();
+    if (auto it = s->cueClips.find(cue); it != s->cueClips.end()) s->PlayFreeSource(it->second);
+}
+
 AudioClipRef SoundManager::makeButtonClick() {
     // A short knock on hollow wood: a falling tone under a dull tick of noise.
     static const AudioClipRef clip = [] {

@@ -7,6 +7,10 @@
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
+#include <map>
+#include <string>
+#include <string_view>
+
 class SoundManager : public qm::Component {
 public:
     static inline qm::Handle<SoundManager> instance;
@@ -26,6 +30,13 @@ public:
     // The common click through the loaded scene's manager; nothing when the
     // scene has none (tests that build a screen on its own).
     static void playButtonCommon();
+
+    // Clips of the other named cues ("p_Battle_Monsterout", "p_suolaka_skill",
+    // ...), set by the scene; a cue without a clip is silent.
+    std::map<std::string, qm::AudioClipRef, std::less<>> cueClips;
+    // Plays a named cue through the loaded scene's manager; nothing when the
+    // scene has none or the cue has no clip yet.
+    static void play(std::string_view cue);
 
     // The soft wooden click made from code.
     static qm::AudioClipRef makeButtonClick();

@@ -1,0 +1,7 @@
+#include "battle/BattleComponents.h"
+
+void registerBattleComponents() {
+    registerControllerComponents();
+    registerMonsterComponents();
+    registerHeroComponents();
+}

@@ -1,0 +1,3 @@
+#include "battle/BattleComponents.h"
+
+void registerMonsterComponents() {}
