@@ -31,6 +31,7 @@ float AnimationState::duration() const {
     float end = 0;
     for (const AnimationTrack& t : tracks)
         if (!t.keys.empty()) end = std::max(end, t.keys.back().time);
+    if (!events.empty()) end = std::max(end, events.back().time);
     return end;
 }
 
@@ -75,7 +76,39 @@ void Animator::enter(int index, float time) {
         restore(states[static_cast<size_t>(current_)]);
     current_ = index;
     time_ = time;
+    // An event at the very start of the state fires on its first frame.
+    eventsFrom_ = time > 0 ? time : -1.0f;
     apply(states[static_cast<size_t>(index)], time);
+}
+
+void Animator::fireEvents(const AnimationState& state, float from, float to) {
+    if (state.events.empty() || !(to > from)) return;
+    const float d = state.duration();
+    // The names first, then the calls: a handler may switch the state,
+    // deactivate the object or destroy it.
+    std::vector<std::string> due;
+    for (const AnimationEvent& e : state.events) {
+        if (state.loop && d > 0) {
+            // Every pass of the loop in (from, to].
+            float k = std::floor((from - e.time) / d) + 1;
+            for (float t = e.time + k * d; t <= to && due.size() < 64; t += d)
+                if (t > from && t >= 0) due.push_back(e.name);
+        } else if (e.time > from && e.time <= to) {
+            due.push_back(e.name);
+        }
+    }
+    if (due.empty()) return;
+    GameObject* owner = gameObject();
+    Handle<GameObject> alive(owner);
+    const int stateAtStart = current_;
+    for (const std::string& name : due) {
+        std::vector<Handle<Component>> targets;
+        for (Component* c : owner->GetComponents<Component>()) targets.emplace_back(c);
+        for (Handle<Component>& c : targets)
+            if (Component* comp = c.get(); comp && comp != this && comp->isActiveAndEnabled())
+                comp->OnAnimationEvent(name);
+        if (!alive || !alive->activeInHierarchy() || current_ != stateAtStart) return;
+    }
 }
 
 void Animator::OnEnable() {
@@ -92,6 +125,16 @@ void Animator::LateUpdate() {
     const float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     time_ += dt * std::max(0.0f, speed) * std::max(0.0f, s.speed);
     const float d = s.duration();
+    if (!s.events.empty()) {
+        const int before = current_;
+        const float from = eventsFrom_;
+        const float to = s.loop ? time_ : std::min(time_, d);
+        eventsFrom_ = to;
+        Handle<Animator> self(this);
+        fireEvents(s, from, to);
+        // A handler switched the state, or hid or destroyed the object.
+        if (!self || current_ != before || !isActiveAndEnabled()) return;
+    }
     if (s.loop) {
         apply(s, d > 0 ? std::fmod(time_, d) : 0.0f);
         return;

@@ -48,6 +48,14 @@ struct AnimationTrack {
     Vector3 sample(float time) const;
 };
 
+// A named moment of a state: when the state's clock passes `time`, the
+// animator tells every enabled component of its own object through
+// Component::OnAnimationEvent (an effect ends itself, a strike lands).
+struct AnimationEvent {
+    float time = 0;
+    std::string name;
+};
+
 struct AnimationState {
     std::string name;
     bool loop = false;
@@ -56,6 +64,7 @@ struct AnimationState {
     std::string next;   // after a one-shot ends; empty for the animator's default state
     bool hold = false;  // a one-shot keeps its last pose and stays current
     std::vector<AnimationTrack> tracks;
+    std::vector<AnimationEvent> events;  // in rising time
 
     float duration() const;
 };
@@ -102,12 +111,15 @@ private:
     };
 
     void enter(int stateIndex, float time);
+    // Fires the current state's events passed on the way from `from` to `to`.
+    void fireEvents(const AnimationState& state, float from, float to);
     void apply(const AnimationState& state, float time);
     Transform* resolve(const std::string& target);
     Rest* restFor(const AnimationTrack& track, Transform* t);
     void restore(const AnimationState& state);
 
     int current_ = -1;
+    float eventsFrom_ = -1;  // state time up to which events have fired
     float time_ = 0;
     std::vector<Rest> rests_;
     std::vector<std::string> warned_;  // missing targets already logged

@@ -69,6 +69,8 @@ public:
     virtual void OnTriggerExit(Collider* /*other*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // A named moment of an animation playing on this object (see Animator).
+    virtual void OnAnimationEvent(std::string_view /*name*/) {}
 
 protected:
     // Copies make templates and Instantiate(original) work: a copy keeps the

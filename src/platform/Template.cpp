@@ -185,6 +185,18 @@ Prototype parseAnimator(const TemplateSettings& s) {
                 st.read("speed", state.speed);
                 st.read("next", state.next);
                 st.read("hold", state.hold);
+                if (const json* events = listAt(st, "events")) {
+                    for (size_t i = 0; i < events->size(); ++i) {
+                        const json& e = (*events)[i];
+                        if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_string()) {
+                            st.error("event " + std::to_string(i) + " should be [time, \"name\"]");
+                            continue;
+                        }
+                        state.events.push_back({e[0].get<float>(), e[1].get<std::string>()});
+                    }
+                    std::stable_sort(state.events.begin(), state.events.end(),
+                                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+                }
                 if (const json* tracks = listAt(st, "tracks")) {
                     for (size_t i = 0; i < tracks->size(); ++i) {
                         const std::string tw = "track " + std::to_string(i);

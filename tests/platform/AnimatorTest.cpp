@@ -203,3 +203,65 @@ TEST(AnimationTrackSample, InterpolatesBetweenKeysAndHoldsBeyondThem) {
         EXPECT_NEAR(t.sample(c.time).x, c.expected, 1e-4);
     }
 }
+
+namespace {
+// Counts the animation events its object's animator fires.
+class EventCounter : public qm::Component {
+public:
+    std::vector<std::string> seen;
+    bool hideOn = false;
+    void OnAnimationEvent(std::string_view name) override {
+        seen.emplace_back(name);
+        if (hideOn && name == "end") gameObject()->SetActive(false);
+    }
+};
+} // namespace
+
+TEST(AnimatorEvents, AOneShotFiresEachEventOnceWhenItsClockPassesIt) {
+    qm::Engine::reset();
+    auto* o = qm::GameObject::Create("Effect");
+    auto* counter = o->AddComponent<EventCounter>();
+    auto* a = o->AddComponent<qm::Animator>();
+    qm::AnimationState s;
+    s.name = "play";
+    s.events = {{0.0f, "start"}, {0.25f, "strike"}, {0.5f, "end"}};
+    a->states.push_back(s);
+    a->defaultState = "play";
+    a->Play("play");
+    qm::Engine::runFrames(20);
+    EXPECT_EQ(counter->seen, (std::vector<std::string>{"start", "strike"}));
+    qm::Engine::runFrames(60);
+    EXPECT_EQ(counter->seen, (std::vector<std::string>{"start", "strike", "end"}));
+    qm::Engine::reset();
+}
+
+TEST(AnimatorEvents, ALoopFiresItsEventOncePerPassAndAHandlerMayHideTheObject) {
+    qm::Engine::reset();
+    auto* o = qm::GameObject::Create("Loop");
+    auto* counter = o->AddComponent<EventCounter>();
+    auto* a = o->AddComponent<qm::Animator>();
+    qm::AnimationState s;
+    s.name = "spin";
+    s.loop = true;
+    s.length = 0.5f;
+    s.events = {{0.1f, "tick"}};
+    a->states.push_back(s);
+    a->defaultState = "spin";
+    a->Play("spin");
+    qm::Engine::runFrames(60);  // one second: two passes
+    EXPECT_EQ(counter->seen.size(), 2u);
+
+    qm::AnimationState once;
+    once.name = "once";
+    once.events = {{0.1f, "end"}, {0.2f, "after"}};
+    auto* o2 = qm::GameObject::Create("Hides");
+    auto* c2 = o2->AddComponent<EventCounter>();
+    c2->hideOn = true;
+    auto* a2 = o2->AddComponent<qm::Animator>();
+    a2->states.push_back(once);
+    a2->Play("once");
+    qm::Engine::runFrames(30);
+    EXPECT_FALSE(o2->activeSelf());
+    EXPECT_EQ(c2->seen, (std::vector<std::string>{"end"}));
+    qm::Engine::reset();
+}
