@@ -171,9 +171,6 @@ public:
     // The map's hand-over: completes the grid, takes the paths, the towers'
     // rows and templates and the lives counter's place, then starts the waves.
     void GenData(MapHandOver handOver);
-    // Until the map builder hands over through the play scene: takes what the
-    // builder wrote into the controller and Map::ins.
-    void GenData();
     void loadSelectedHeros();
     void setMonsterStartObjects();
 
