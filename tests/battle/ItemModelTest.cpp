@@ -128,8 +128,15 @@ TEST_F(ItemModelTest, AFullTreePaysItsMushroomsOnceWhateverElseHitsIt) {
             EXPECT_EQ(o->GetComponent<dieMushroom>()->text->text, "+20");
         }
     EXPECT_EQ(countLive("WoundVisual"), 1);
+    // It left its cell and was parked, frozen, where nothing hits or taps it.
+    ASSERT_NE(gc->cellAt(4, 4), nullptr);
+    EXPECT_EQ(gc->cellAt(4, 4)->type, GridItemModel::Type::NONE);
+    EXPECT_TRUE(tree->isMovedBuff);
+    EXPECT_FALSE(gc->oldBuffedItem);
     seconds(2.1);
     EXPECT_EQ(countLive("WoundVisual"), 0);
+    EXPECT_EQ(tree->GetComponent<qm::Collider>(), nullptr);
+    EXPECT_FALSE(tree->healthController->bgTree->activeSelf());
 }
 
 TEST_F(ItemModelTest, AFullTreeWithoutItsCellIsLoggedPaysAndStays) {

@@ -68,7 +68,7 @@ TEST_F(MonsterWalk, ASoldierWalksDiagonallyCellByCellAndArrivingCostsALifeButPay
     EXPECT_EQ(gc->currentMushroom, 50);
     EXPECT_TRUE(gc->monsterList.empty());
     EXPECT_EQ(countLive("WoundVisual"), 1);
-    EXPECT_EQ(events, std::vector<std::string>{"monster_arrived"});
+    EXPECT_EQ(events, (std::vector<std::string>{"monster_arrived", "life_lost"}));
 }
 
 TEST_F(MonsterWalk, APathOfOnlyTheSpawnCellSendsTheSoldierToTheMotherTreeAtOnce) {
