@@ -9,6 +9,7 @@
 #include "platform/SceneManager.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Showcase.h"
+#include "scenes/SoldierLineup.h"
 #include "storage/KvUserMap.h"
 #include "text/TxtTrans.h"
 
@@ -130,6 +131,7 @@ void registerScenes() {
         qm::SceneManager::registerScene(scenes::kShowcase, scenes::buildShowcase);
     if (!qm::SceneManager::hasScene(scenes::kShowcaseCrowd))
         qm::SceneManager::registerScene(scenes::kShowcaseCrowd, scenes::buildShowcaseCrowd);
+    scenes::registerSoldierLineup();
 }
 
 #ifdef QM_WITH_BACKEND
