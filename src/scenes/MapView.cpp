@@ -7,7 +7,6 @@
 #include "data/ItemData.h"
 #include "data/MapLevelData.h"
 #include "map/Map.h"
-#include "map/MapItem.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
@@ -44,9 +43,6 @@ Vector4 skyOf(int world) { return world == 1 ? kit::rgb("#f2d6b0") : kit::rgb("#
 } // namespace
 
 MapView buildMapView() {
-    // The map's components (trees dressing for the world among them) must
-    // be known before any map template is read and cached.
-    registerMapComponents();
     const int world = KvUserMap::Instance().currentWorldLevel;
 
     MapView view;
@@ -65,6 +61,10 @@ MapView buildMapView() {
     view.map = builder->AddComponent<Map>();
     view.map->listLayersTerrain = terrainLayers();
     if (ground) view.map->terrainMap = ground->GetComponent<MeshRenderer>();
+    // The battle takes the level over once the map stands.
+    view.map->onHandOver = [](const MapHandOver& level) {
+        if (GridController* grid = GridController::instance) grid->GenData(level);
+    };
     return view;
 }
 
