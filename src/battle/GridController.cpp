@@ -455,7 +455,8 @@ void GridController::Remove1MonsterToMap(MonsterModel* monster) {
     removeFrom(monsterList, monster);
     // Soldiers destroyed without leaving the list are off the map all the same.
     std::erase_if(monsterList, [](const Handle<MonsterModel>& m) { return !m; });
-    if (!monsterList.empty() || !monster) return;
+    // An ended battle announces no further waves.
+    if (!monsterList.empty() || !monster || isFinishedGame) return;
     const int index = monster->pathNum - 1;
     if (index < 0 || static_cast<size_t>(index) >= listThisWaveThisPath.size()) return;
     if (listThisWaveThisPath[static_cast<size_t>(index)].isFinishedGenerating && !isSetGenNextWave) {
