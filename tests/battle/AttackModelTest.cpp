@@ -204,6 +204,20 @@ TEST_F(AttackModelTest, APiercingLineHitsEverySoldierInItsFlightWhileAFanBoltHit
     }
 }
 
+TEST_F(AttackModelTest, ALineIgnoresWhatItTouchedBeforeItsFirstFrame) {
+    // Standing right where the line starts: touched in the contacts pass before
+    // the line's first frame, so it is not hit; the one further on is.
+    TargetDummy* atTheStart = dummy(Vector3(0, 0, 0));
+    TargetDummy* further = dummy(Vector3(20, 0, 0));
+    AttackModel* a = make(500221, T::BulLINE_3);
+    GameObject* mark = GameObject::Create("mark");
+    mark->transform()->setPosition(Vector3(40, 0, 0));
+    fire(a, 100, mark);
+    runSeconds(1);
+    EXPECT_EQ(atTheStart->hits, 0);
+    EXPECT_EQ(further->hits, 1);
+}
+
 TEST_F(AttackModelTest, ASoldierInTheFireBreathForOneAndAHalfSecondsTakesOneAndAHalfTimesItsDamage) {
     GridController* gc = controller();
     struct Case {
