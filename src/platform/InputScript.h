@@ -66,6 +66,13 @@ public:
     // False, with an error line, when the file cannot be read.
     static bool load(const std::string& file, InputScript& out);
 
+    InputScript() = default;
+    InputScript(const InputScript&) = default;
+    InputScript(InputScript&&) = default;
+    InputScript& operator=(const InputScript&) = default;
+    InputScript& operator=(InputScript&&) = default;
+    ~InputScript() { detach(); }  // a script that goes stops playing
+
     const std::vector<ScriptInput>& inputs() const { return inputs_; }
     // Lines reported and skipped while reading.
     int badLines() const { return badLines_; }
@@ -94,14 +101,14 @@ public:
 
 private:
     struct Gesture {
-        const ScriptInput* input;
+        size_t input;  // in inputs_
         int finger;
         int startFrame;
     };
     Vector2 toScreen(Vector2 windowPoint) const;
     // Feeds what the gesture does on this frame; false once it is over.
     bool playGesture(const Gesture& g);
-    void start(const ScriptInput& in);
+    void start(size_t index);
 
     std::vector<ScriptInput> inputs_;
     int badLines_ = 0;
