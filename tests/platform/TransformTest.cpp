@@ -181,7 +181,7 @@ TEST_F(TransformTest, CachedWorldPoseFollowsEveryChangeAbove) {
     grand->setLocalScale({2, 2, 2});
     EXPECT_TRUE(near(child->position(), {12, 0, 0}));
     EXPECT_TRUE(near(child->lossyScale(), {2, 2, 2}));
-    EXPECT_TRUE(near(child->InverseTransformPoint({12, 0, 0}), {0, 0, 1}));
+    EXPECT_TRUE(near(parent->InverseTransformPoint({12, 0, 0}), {0, 0, 1}));
 
     Transform* other = GameObject::Create("other")->transform();
     other->setPosition({0, 5, 0});
