@@ -1,7 +1,5 @@
 #include "battle/GridController.h"
 
-#include "map/Map.h"
-
 #include <algorithm>
 
 void GridController::Awake() {
@@ -14,11 +12,16 @@ void GridController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GridController::GenData() {
+void GridController::GenData(MapHandOver handOver) {
+    for (size_t c = 0; c < data.size() && c < handOver.data.size(); ++c)
+        for (size_t r = 0; r < data[c].size() && r < handOver.data[c].size(); ++r)
+            if (handOver.data[c][r]) data[c][r] = handOver.data[c][r];
     for (auto& column : data)
         for (auto& cell : column)
             if (!cell) cell = std::make_shared<GridItemModel>(0, nullptr, GridItemModel::Type::NONE);
-    listPath = Map::ins ? Map::ins->ListOfListPath() : std::vector<std::vector<qm::Vector2>>{};
+    for (auto& [id, row] : handOver.heroRows) mapHeroInMap[id] = row;
+    for (auto& [id, t] : handOver.heroTemplates) mapHeroObj[id] = t;
+    listPath = std::move(handOver.paths);
 }
 
 bool GridController::isInGrid(int col, int row) const {

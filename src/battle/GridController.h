@@ -5,6 +5,7 @@
 // waves, the purse and the cell actions join it with the battle.
 #include "data/Hero.h"
 #include "map/GridItemModel.h"
+#include "map/MapHandOver.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Template.h"
@@ -33,10 +34,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    // Called by the map builder once the grid, the paths and the map's
-    // objects exist: every cell still without a record gets an empty one
-    // (no object, type NONE), and the paths are taken from the map.
-    void GenData();
+    // Called (through the play scene) once the map builder has laid out the
+    // level: the builder's records and paths are taken, and every cell still
+    // without a record gets an empty one (no object, type NONE).
+    void GenData(MapHandOver handOver);
 
     bool isInGrid(int col, int row) const;
     // The record of a cell, or nullptr for an empty entry or a cell outside the grid.

@@ -1,7 +1,5 @@
 #include "map/Map.h"
 
-#include "battle/GamePlayController.h"
-#include "battle/GridController.h"
 #include "core/GS.h"
 #include "data/HeroData.h"
 #include "data/ItemData.h"
@@ -113,13 +111,19 @@ void Map::InitBaseMap() {
     LoadMap(road);
     // The battle controller finds a complete map, and the ring finds the
     // tree lists complete.
-    if (GridController* g = grid()) g->GenData();
+    handOver_.paths = ListOfListPath();
+    handOver_.numTeemo = numTeemo;
+    handedOver_ = true;
+    if (onHandOver) onHandOver(handOver_);
     setupCellOut();
     built_ = true;
 }
 
 void Map::InitMap() {
     ITEM_PREFAP.assign(kItemPrefapSlots, nullptr);
+    handOver_ = MapHandOver{};
+    handedOver_ = false;
+    handOver_.data.assign(static_cast<size_t>(COL), std::vector<std::shared_ptr<GridItemModel>>(static_cast<size_t>(ROW)));
     WIDTH = kWidth;
     HEIGHT = WIDTH / 1.5f;
     CELL_WIDTH = WIDTH / static_cast<float>(COL);
@@ -181,7 +185,6 @@ void Map::LoadMap(const std::vector<int>& data) {
     const auto teemos = getLayerByNameLayer(LayerName::TEEMO);
     const auto randoms = getLayerByNameLayer(LayerName::RANDOM);
     const auto heroes = getLayerByNameLayer(LayerName::HERO);
-    if (!grid()) Log::error("Map: no GridController in the scene; the cells keep no records");
     // Multi-cell objects claim their other cells when their anchor is built,
     // and the empty-cell step leaves claimed cells alone.
     for (int row = 1; row <= ROW - 2; ++row)
@@ -269,7 +272,19 @@ std::shared_ptr<const qm::Template> Map::GetItemPath(int id) {
     return t;
 }
 
-GridController* Map::grid() const { return GridController::instance; }
+GridItemModel* Map::cellAt(int col, int row) const {
+    if (col < 0 || row < 0 || static_cast<size_t>(col) >= handOver_.data.size()) return nullptr;
+    const auto& column = handOver_.data[static_cast<size_t>(col)];
+    return static_cast<size_t>(row) < column.size() ? column[static_cast<size_t>(row)].get() : nullptr;
+}
+
+bool Map::setCell(int col, int row, std::shared_ptr<GridItemModel> record) {
+    if (col < 0 || row < 0 || static_cast<size_t>(col) >= handOver_.data.size()) return false;
+    auto& column = handOver_.data[static_cast<size_t>(col)];
+    if (static_cast<size_t>(row) >= column.size()) return false;
+    column[static_cast<size_t>(row)] = std::move(record);
+    return true;
+}
 
 Vector3 Map::cellCentre(int row, int col, float height) const {
     const Vector3& c = POS_CENTER[static_cast<size_t>(row)][static_cast<size_t>(col)];
@@ -301,7 +316,7 @@ void Map::AddATilePath(int index, int row, int col) {
     GameObject* tile = place(t, Paths, {b.x, 0.1f, -b.z - CELL_HEIGHT}, nullptr);
     if (!tile) return;
     AddMapItem(tile, col, row);
-    if (GridController* g = grid()) g->setCell(col, row, std::make_shared<GridItemModel>(index, tile, GridItemModel::Type::PATH));
+    setCell(col, row, std::make_shared<GridItemModel>(index, tile, GridItemModel::Type::PATH));
 }
 
 void Map::AddATileItem(int id, int row, int col, LayerName layer) {
@@ -334,7 +349,6 @@ void Map::AddATileItem(int id, int row, int col, LayerName layer) {
         Log::error("AddATileItem Error id " + std::to_string(id) + " at " + std::to_string(row) + ":" +
                    std::to_string(col) + " has a footprint of " + std::to_string(sizeW) + " x " +
                    std::to_string(sizeH) + "; cut to the grid");
-    GridController* g = grid();
     for (int i = 0; i < spanW; ++i)
         for (int gRow = 0; gRow < spanH; ++gRow) {
             const std::string offsets = " at " + std::to_string(row) + ":" + std::to_string(col) + " has iR " +
@@ -343,7 +357,7 @@ void Map::AddATileItem(int id, int row, int col, LayerName layer) {
             auto record = std::make_shared<GridItemModel>(id, item, GridItemModel::Type::ITEM);
             if (sizeW == 2) record->posRelCol = i == 0 ? 1 : -1;
             if (sizeH == 2) record->posRelRow = gRow == 0 ? 1 : -1;
-            if (g && !g->setCell(col + i, row + gRow, std::move(record)))
+            if (!setCell(col + i, row + gRow, std::move(record)))
                 Log::error("AddATileItem Error Over Boundary Array id " + std::to_string(id) + offsets);
         }
 
@@ -358,8 +372,6 @@ void Map::AddATileItem(int id, int row, int col, LayerName layer) {
 }
 
 void Map::claimBlock(int id, GameObject* object, GridItemModel::Type type, int row, int col, bool withPartners) {
-    GridController* g = grid();
-    if (!g) return;
     for (int a = 0; a < 2; ++a)
         for (int b = 0; b < 2; ++b) {
             auto record = std::make_shared<GridItemModel>(id, object, type);
@@ -367,7 +379,7 @@ void Map::claimBlock(int id, GameObject* object, GridItemModel::Type type, int r
                 record->posRelCol = a == 0 ? 1 : -1;
                 record->posRelRow = b == 0 ? 1 : -1;
             }
-            if (!g->setCell(col + a, row + b, std::move(record)))
+            if (!setCell(col + a, row + b, std::move(record)))
                 Log::error("Map: " + std::to_string(id) + " at " + at(col, row) + " reaches past the grid at " +
                            at(col + a, row + b));
         }
@@ -392,10 +404,10 @@ void Map::AddATileTower(int id, int row, int col) {
     std::shared_ptr<const qm::Template> t;
     GameObject* tower = placeBlockObject(LayerName::TOWER, "Tower", id, row, col, Towers, t);
     if (!tower) return;
-    if (GridController* g = grid(); g && !g->mapHeroInMap.count(id)) {
-        if (const Hero* hero = HeroData::Instance().getHeroById(id)) g->mapHeroInMap[id] = hero;
+    if (!handOver_.heroRows.count(id)) {
+        if (const Hero* hero = HeroData::Instance().getHeroById(id)) handOver_.heroRows[id] = hero;
         else Log::error("Tower " + std::to_string(id) + " has no row in csv/Hero");
-        g->mapHeroObj[id] = t;
+        handOver_.heroTemplates[id] = t;
     }
     claimBlock(id, tower, GridItemModel::Type::TOWER, row, col, true);
 }
@@ -405,8 +417,8 @@ void Map::AddATileTeemo(int id, int row, int col) {
     std::shared_ptr<const qm::Template> t;
     GameObject* tree = placeBlockObject(LayerName::TEEMO, "Teemo", id, row, col, Teemos, t);
     if (!tree) return;
-    if (GamePlayController* play = GamePlayController::instance; play && play->TimoHP)
-        play->TimoHP->transform()->setPosition(tree->transform()->position() + Vector3(0, 2 * CELL_HEIGHT, 0));
+    // Its lives counter floats two cells above the last one placed.
+    handOver_.lifeCounterPosition = tree->transform()->position() + Vector3(0, 2 * CELL_HEIGHT, 0);
     claimBlock(id, tree, GridItemModel::Type::TEEMO, row, col, false);
 }
 
@@ -424,7 +436,7 @@ void Map::AddATileHero(int id, int row, int col) {
     hero->name = std::to_string(id);
     hero->SetActive(false);
     AddMapItem(hero, col, row);
-    GridItemModel* cell = grid() ? grid()->cellAt(col, row) : nullptr;
+    GridItemModel* cell = cellAt(col, row);
     if (!cell) {
         // Nothing would ever reveal it.
         Log::error("Hero " + std::to_string(id) + " at " + at(col, row) + " has no tree to hide under; left out");
@@ -434,20 +446,21 @@ void Map::AddATileHero(int id, int row, int col) {
     cell->hideHero = hero;
 }
 
-void Map::AddANoneItem(int row, int col) {
-    GridController* g = grid();
-    if (g && (!g->isInGrid(col, row) || g->cellAt(col, row))) return;
-    if (row < 0 || row >= ROW || col < 0 || col >= COL) return;
+std::shared_ptr<GridItemModel> Map::AddANoneItem(int row, int col) {
+    if (row < 0 || row >= ROW || col < 0 || col >= COL) return nullptr;
+    if (!handedOver_ && cellAt(col, row)) return nullptr;
     const std::string folder = getPathResource(LayerName::NONE);
     std::shared_ptr<const qm::Template> t = qm::Templates::load(folder + "noneItem");
     if (!t) {
         Log::error("Item == null: nullItem");
         Log::error("NoneItem Not Found at " + at(col, row) + "; pathSource: " + folder);
-        return;
+        return nullptr;
     }
     GameObject* marker = place(t, Items, cellCentre(row, col, zHeight), nullptr);
-    if (!marker) return;
+    if (!marker) return nullptr;
     marker->name = "-1";
     AddMapItem(marker, col, row);
-    if (g) g->setCell(col, row, std::make_shared<GridItemModel>(0, marker, GridItemModel::Type::NONE));
+    auto record = std::make_shared<GridItemModel>(0, marker, GridItemModel::Type::NONE);
+    if (!handedOver_) setCell(col, row, record);
+    return record;
 }

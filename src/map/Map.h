@@ -3,8 +3,9 @@
 // It owns the grid's geometry, reads the level's Tiled file and turns it into
 // the scene: road tiles, trees, towers, the Mother Tree, defenders hidden
 // under trees and an empty-cell marker on every free cell, writing one cell
-// record per cell into the battle controller's grid. Then it hands over to
-// the battle controller and lays out the parking ring for cleared trees.
+// record per cell into its grid. Then it hands the level over (onHandOver:
+// the play scene passes it to the battle controller) and lays out the
+// parking ring for cleared trees. The builder never reaches into the battle.
 //
 // Cells are (column, row), row 0 being the top row of the Tiled file. The
 // scene mirrors the rows: the objects of cell (c, r) stand at
@@ -16,6 +17,7 @@
 // logged and that piece is left out.
 #include "map/GridItemModel.h"
 #include "map/JsonView.h"
+#include "map/MapHandOver.h"
 #include "map/MapInfo.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -24,13 +26,12 @@
 #include "platform/Routine.h"
 #include "platform/Template.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class GridController;
 
 class Map : public qm::Component {
     static constexpr float kWidth = 200;
@@ -127,8 +128,19 @@ public:
     // (x = column, y = row) in the order of its objects. Computed on every
     // read; empty before the level's file is read.
     std::vector<std::vector<qm::Vector2>> ListOfListPath() const;
-    // An empty-cell marker and an empty record on a cell that has no record.
-    void AddANoneItem(int row, int col);
+    // An empty-cell marker on a cell and its new empty record, which the
+    // caller stores. While the map is being built the record also goes into
+    // the builder's grid, and a cell that already has one is left alone
+    // (none given back); after the hand-over the battle owns the grid and
+    // asks only for cells it has just emptied. None outside the grid or
+    // without the marker's template.
+    std::shared_ptr<GridItemModel> AddANoneItem(int row, int col);
+    // Told once the level stands, before the ring is laid out.
+    std::function<void(const MapHandOver&)> onHandOver;
+    // The level as handed over (or as far as the build has got).
+    const MapHandOver& handOver() const { return handOver_; }
+    // A cell record of the builder's grid, or nullptr for none or outside it.
+    GridItemModel* cellAt(int col, int row) const;
     // The object's MapItem (added when missing) set to the cell.
     static void AddMapItem(qm::GameObject* object, int col, int row);
     // Reserves the nearest free ring place of a shape (1 single, 2 two wide,
@@ -191,7 +203,8 @@ public:
     static NameTile getTileNameFromString(std::string_view text);
 
 private:
-    GridController* grid() const;
+    // Stores a record in the builder's grid; false outside it.
+    bool setCell(int col, int row, std::shared_ptr<GridItemModel> record);
     // A copy of a template under a container at a local position, scale one.
     static qm::GameObject* place(const std::shared_ptr<const qm::Template>& original, qm::Transform* parent,
                                  const qm::Vector3& localPosition, const qm::Quaternion* localRotation);
@@ -207,4 +220,6 @@ private:
     void layOutGroups(const std::vector<qm::Vector3>& trees, int codeCells, const char* what);
 
     bool built_ = false;
+    bool handedOver_ = false;
+    MapHandOver handOver_;
 };

@@ -65,6 +65,10 @@ MapView buildMapView() {
     view.map = builder->AddComponent<Map>();
     view.map->listLayersTerrain = terrainLayers();
     if (ground) view.map->terrainMap = ground->GetComponent<MeshRenderer>();
+    // The battle takes the level over once the map stands.
+    view.map->onHandOver = [](const MapHandOver& level) {
+        if (GridController* grid = GridController::instance) grid->GenData(level);
+    };
     return view;
 }
 

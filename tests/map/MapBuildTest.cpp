@@ -127,10 +127,12 @@ TEST_F(MapBuild, BuildsTheFixtureLevelCellByCell) {
     expectNear(hidden->transform()->localPosition(), centre(2, 3));
 
     EXPECT_EQ(s.map->numTeemo, 1);
-    EXPECT_EQ(s.grid->mapHeroInMap.count(41001), 1u);
-    ASSERT_NE(s.grid->mapHeroInMap[41001], nullptr);
-    EXPECT_EQ(s.grid->mapHeroInMap[41001]->resource, "hero_tower");
-    EXPECT_TRUE(s.grid->mapHeroObj[41001]);
+    EXPECT_EQ(s.handOvers(), 1);
+    EXPECT_EQ(s.handed->numTeemo, 1);
+    EXPECT_EQ(s.handed->heroRows.count(41001), 1u);
+    ASSERT_NE(s.handed->heroRows[41001], nullptr);
+    EXPECT_EQ(s.handed->heroRows[41001]->resource, "hero_tower");
+    EXPECT_TRUE(s.handed->heroTemplates[41001]);
 }
 
 TEST_F(MapBuild, PlacesEachObjectAtItsCellInTheContainersFrame) {
@@ -177,7 +179,8 @@ TEST_F(MapBuild, PlacesEachObjectAtItsCellInTheContainersFrame) {
     EXPECT_EQ(mother->transform()->parent(), s.map->Teemos.get());
     expectNear(mother->transform()->localPosition(), centre(12, 4) + Vector3(6.6667f, 0, -6.6667f));
     // Its lives counter floats two cells above it.
-    expectNear(s.lives->transform()->position(), mother->transform()->position() + Vector3(0, 26.6667f, 0));
+    ASSERT_TRUE(s.handed->lifeCounterPosition);
+    expectNear(*s.handed->lifeCounterPosition, mother->transform()->position() + Vector3(0, 26.6667f, 0));
 }
 
 TEST_F(MapBuild, HandsThePathsInWalkingOrderToTheBattle) {
@@ -189,7 +192,7 @@ TEST_F(MapBuild, HandsThePathsInWalkingOrderToTheBattle) {
     expected[1].emplace_back(5, 4);
     for (int c = 5; c <= 11; ++c) expected[1].emplace_back(c, 5);
     EXPECT_EQ(s.map->ListOfListPath(), expected);
-    EXPECT_EQ(s.grid->listPath, expected);
+    EXPECT_EQ(s.handed->paths, expected);
 }
 
 TEST_F(MapBuild, PathsFollowTheLayersInFileOrder) {
@@ -208,6 +211,7 @@ TEST_F(MapBuild, RowsZeroAndNineAreNeverBuilt) {
     PlayScene s = build(m.text());
     for (int col = 0; col < Map::COL; ++col)
         for (int row : {0, 9}) {
+            EXPECT_EQ(s.map->cellAt(col, row), nullptr) << "the battle completes these rows";
             EXPECT_EQ(s.at(col, row)->type, Type::NONE);
             EXPECT_FALSE(s.at(col, row)->refObject);
         }
@@ -306,7 +310,8 @@ TEST_F(MapBuild, TwoMotherTreesAndTheLivesAboveTheLastOne) {
     EXPECT_EQ(s.map->numTeemo, 2);
     EXPECT_EQ(s.map->Teemos->childCount(), 2);
     GameObject* last = s.at(10, 5)->refObject;
-    expectNear(s.lives->transform()->position(), last->transform()->position() + Vector3(0, 26.6667f, 0));
+    ASSERT_TRUE(s.handed->lifeCounterPosition);
+    expectNear(*s.handed->lifeCounterPosition, last->transform()->position() + Vector3(0, 26.6667f, 0));
 }
 
 TEST_F(MapBuild, EveryLineOfTheFailureTable) {
@@ -467,15 +472,17 @@ TEST_F(MapBuild, WaitsForTheTablesAndGivesUpWaitingWithALine) {
 TEST_F(MapBuild, TheBattleAddsEmptyCellsThroughTheBuilder) {
     PlayScene s = build(maptest::goodLevelText());
     const int markers = s.map->Items->childCount();
-    s.map->AddANoneItem(5, 0);  // road: has a record
-    s.map->AddANoneItem(-1, 3);
-    s.map->AddANoneItem(4, 15);
+    EXPECT_EQ(s.map->AddANoneItem(-1, 3), nullptr);
+    EXPECT_EQ(s.map->AddANoneItem(4, 15), nullptr);
     EXPECT_EQ(s.map->Items->childCount(), markers);
-    s.grid->setCell(6, 6, nullptr);  // a defender sold
-    s.map->AddANoneItem(6, 6);
-    ASSERT_NE(s.at(6, 6), nullptr);
-    EXPECT_EQ(s.at(6, 6)->type, Type::NONE);
-    EXPECT_EQ(s.at(6, 6)->refObject->GetComponent<MapItem>()->col, 6);
+    // A defender sold: the battle has emptied the cell and stores the new record.
+    std::shared_ptr<GridItemModel> record = s.map->AddANoneItem(6, 6);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->type, Type::NONE);
+    EXPECT_EQ(record->refObject->name, "-1");
+    EXPECT_EQ(record->refObject->GetComponent<MapItem>()->col, 6);
+    EXPECT_EQ(record->refObject->GetComponent<MapItem>()->row, 6);
+    EXPECT_EQ(s.map->Items->childCount(), markers + 1);
 
     GameObject* elf = GameObject::Create("40021");
     Map::AddMapItem(elf, 4, 6);

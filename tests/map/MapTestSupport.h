@@ -3,8 +3,8 @@
 // export writes them, and a play scene with the map's templates and tables
 // (tests/fixtures/maps, copied to a scratch assets root so a test can add a
 // level file or take a template away).
-#include "battle/GamePlayController.h"
 #include "battle/GridController.h"
+#include "map/MapHandOver.h"
 #include "core/GSTestSupport.h"
 #include "data/HeroData.h"
 #include "data/ItemData.h"
@@ -93,14 +93,18 @@ private:
 };
 
 // The play scene's pieces the map builder works with: the two play-scene
-// tables, the battle controller, the lives counter and the builder itself.
+// tables, the builder, what it hands over and the battle's grid that takes it.
 struct PlayScene {
-    GridController* grid = nullptr;
-    GamePlayController* play = nullptr;
-    qm::GameObject* lives = nullptr;
     qm::GameObject* cells = nullptr;
     Map* map = nullptr;
 
+    // What the builder handed over, once it has.
+    std::shared_ptr<MapHandOver> handed = std::make_shared<MapHandOver>();
+    int handOvers() const { return *count; }
+    std::shared_ptr<int> count = std::make_shared<int>(0);
+
+    // The battle's grid, which the builder's records were handed to.
+    GridController* grid = nullptr;
     GridItemModel* at(int col, int row) const { return grid->cellAt(col, row); }
 };
 
@@ -151,13 +155,16 @@ protected:
             tables->AddComponent<ItemData>();
             tables->AddComponent<MapLevelData>();
         }
-        s.grid = qm::GameObject::Create("GridController")->AddComponent<GridController>();
-        s.play = qm::GameObject::Create("GamePlayController")->AddComponent<GamePlayController>();
-        s.lives = qm::GameObject::Create("TimoHP");
-        s.play->TimoHP = s.lives;
         s.cells = qm::GameObject::Create("CELLS");
         s.map = qm::GameObject::Create("Map")->AddComponent<Map>();
         s.map->CELLS = s.cells->transform();
+        s.grid = qm::GameObject::Create("GridController")->AddComponent<GridController>();
+        s.map->onHandOver = [handed = s.handed, count = s.count, grid = qm::Handle<GridController>(s.grid)](
+                                const MapHandOver& level) {
+            *handed = level;
+            ++*count;
+            if (grid) grid->GenData(level);
+        };
         return s;
     }
     // Lets the scene run until the map stands (the build waits one frame).
