@@ -6,6 +6,7 @@
 // Without one (tests that build only the battle world, the simulator) the
 // battle uses `fallback()`, which logs what a screen would show and settles
 // a win's coins and next map as the win screen would, so progress is right.
+#include <functional>
 #include <string>
 
 class BattleScreens {
@@ -29,6 +30,14 @@ public:
     // Resumes the game; unless isForceShow, only when the player did not pause it.
     virtual void showGame(bool isForceShow) { (void)isForceShow; }
     virtual void updateCoinText() {}
+
+    // ---- the Mother Tree skill shop ----
+    // Opens the shop over the battle; onClose runs when it is closed or a
+    // purchase is confirmed. Without a shop, onClose runs at once.
+    virtual void openSkillShop(std::function<void()> onClose) {
+        if (onClose) onClose();
+    }
+    virtual void closeSkillShop() {}
 
     // ---- the defender information table ----
     virtual bool isHeroInfoShowing() { return false; }

@@ -1,12 +1,41 @@
 #include "battle/GridController.h"
 
+#include "map/Map.h"
+
 #include <algorithm>
+#include <cmath>
+
+int GridController::BattleRandom::Range(int min, int max) {
+    if (max <= min) return min;
+    std::uniform_int_distribution<int> d(min, max - 1);
+    return d(engine_);
+}
+
+float GridController::BattleRandom::Range(float min, float max) {
+    if (!(max > min)) return min;
+    std::uniform_real_distribution<double> d(min, std::nextafter(static_cast<double>(max), 1e300));
+    const double v = d(engine_);
+    return static_cast<float>(v > max ? max : v);
+}
+
+GridController::BattleRandom& GridController::rng() {
+    if (instance) return instance->random;
+    static BattleRandom shared = [] {
+        BattleRandom r;
+        r.seed(battleSeed);
+        return r;
+    }();
+    return shared;
+}
 
 void GridController::Awake() {
     instance = this;
+    random.seed(battleSeed);
     data.assign(static_cast<size_t>(std::max(numCol, 0)),
                 std::vector<std::shared_ptr<GridItemModel>>(static_cast<size_t>(std::max(numRow, 0))));
 }
+
+void GridController::Update() {}
 
 void GridController::OnDestroy() {
     if (instance == this) instance = nullptr;
