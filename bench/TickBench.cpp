@@ -58,7 +58,8 @@ struct PlayScene {
             tree->transform()->setLocalPosition(cellCentre((i * 4) % 15, (i / 15) * 8 + 0) + Vector3(0, 5, 0));
             tree->AddComponent<BoxCollider>()->size = {8, 10, 8};
         }
-        // 30 defenders' range spheres, 2 to 4 cells.
+        // 30 defenders' range spheres of 2 to 2.5 cells (the defenders' 128 to
+        // 160 table units).
         for (int d = 0; d < 30; ++d) {
             GameObject* hero = GameObject::Create("hero", map->transform());
             hero->transform()->setLocalPosition(cellCentre(d % 15, (d / 15) * 2 + 1 + (d % 2) * 4));
@@ -66,7 +67,7 @@ struct PlayScene {
             range->layer = kAttackLayer;
             auto* sphere = range->AddComponent<SphereCollider>();
             sphere->isTrigger = true;
-            sphere->radius = kCell * static_cast<float>(2 + d % 3);
+            sphere->radius = kCell * (2 + 0.25f * static_cast<float>(d % 3));
             range->AddComponent<InRange>();
         }
         for (int m = 0; m < monsterCount; ++m) {

@@ -14,6 +14,7 @@
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Showcase.h"
+#include "scenes/SoldierLineup.h"
 #include "storage/KvUserMap.h"
 #include "text/TxtTrans.h"
 
@@ -147,6 +148,7 @@ void registerScenes() {
         qm::SceneManager::registerScene(scenes::kShowcase, scenes::buildShowcase);
     if (!qm::SceneManager::hasScene(scenes::kShowcaseCrowd))
         qm::SceneManager::registerScene(scenes::kShowcaseCrowd, scenes::buildShowcaseCrowd);
+    scenes::registerSoldierLineup();
 }
 
 #ifdef QM_WITH_BACKEND

@@ -255,7 +255,9 @@ def tree(item_id):
         shadow={"radius": round(0.42 * CELL * max(w, d) * (0.8 if w == d else 0.7), 2), "opacity": 0.3},
         colliders=[box_collider((0, height / 2, 0), (w * CELL - 1.5, height, d * CELL - 1.5))],
         animator=animator(states),
-        components=[{"type": "SeasonLook", "settings": {"looks": ["Model/Spring", "Model/Autumn"]}}],
+        # ItemModel: defenders fill the tree with their hits until it clears.
+        components=[{"type": "SeasonLook", "settings": {"looks": ["Model/Spring", "Model/Autumn"]}},
+                    {"type": "ItemModel"}],
         children=[node("Model", scale=(grow, grow, grow), mesh=wood, children=[node("Spring", mesh=spring),
                                                      node("Autumn", mesh=autumn, active=False)])])
 

@@ -230,13 +230,24 @@ public:
     // A monster reached the Mother Tree: one life, unless the shield is up.
     void minusTeemmo();
 
+    // Mother Tree objects on the map (from the hand-over).
+    int numTeemo = 0;
+    // A defender's or tower's row: this map's, else the table's.
+    const Hero* heroRow(int id) const;
+    // The height spawned monsters and built defenders stand at.
+    float standHeight() const;
+
 private:
     qm::Routine IE_turnOffBuffTimo(float timeTimo);
-    // The defender object and record of the selected cell.
+    // The record of the selected cell.
     GridItemModel* selectedCell() const;
     void followPanels();
+    void closeUpgradePanel();
     static bool isShowing(const qm::Handle<qm::ui::RectTransform>& panel);
 
+    bool handedOver_ = false;
+    // Raised by every wave, so a path generator of an earlier wave stops.
+    int waveGeneration_ = 0;
     bool won_ = false;
     int starsWon_ = 0;
     int coinsWon_ = -1;

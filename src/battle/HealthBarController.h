@@ -74,6 +74,8 @@ public:
 private:
     qm::Routine IE_hideBar(float sec);
     void findParts();
-    bool measured_ = false;
     void measure();
+    bool measured_ = false;
+    float hideAfter_ = 3;
+    qm::Coroutine hiding_;
 };

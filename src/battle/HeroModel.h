@@ -74,6 +74,10 @@ public:
     qm::Handle<qm::GameObject> skillBlue;
     int numberBlue = 0;
     float buffFromTimoDam = 1;
+    // The storm caller's fan: the side bolts and their hit effects, made on
+    // the first fan and fired again by every later one.
+    std::vector<qm::Handle<AttackModel>> fanBullets;
+    std::vector<qm::Handle<qm::GameObject>> fanWounds;
 
     HeroModel() = default;
     HeroModel(const HeroModel& other) = default;
@@ -122,6 +126,10 @@ private:
     qm::Routine offBuffHeroFromSoulaka(int index, float dam, float sec);
     qm::Routine IEoffBlueTimo(int numberAtStart, float buffTimo, int timeTimo);
     // Makes an extra attack object from the current attack on first use.
-    AttackModel* makeExtraAttack(AttackModel::TypeAtk typeAtk);
+    AttackModel* makeExtraAttack(qm::GameObject* source, qm::GameObject* sourceWound, AttackModel::TypeAtk typeAtk);
     void playAnim(const char* state);
+    // The holder, made on first need (a buff may arrive before Start).
+    qm::GameObject* ensureHolder();
+    // One warning per delayed shot, not one per frame while it flies.
+    bool delayWarned_ = false;
 };

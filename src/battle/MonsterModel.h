@@ -162,6 +162,12 @@ protected:
 
     // Set once the death or the arrival has been processed.
     bool ended_ = false;
+    // Bumped each time an effect is ended as a whole, so the expiries of the
+    // applications from before never touch the applications that come after.
+    int slowEpoch_ = 0;
+    int slowFullEpoch_ = 0;
+    int burningEpoch_ = 0;
+    int toxicEpoch_ = 0;
 };
 
 // The generator behind the effects' looks (where a visual sits, which shake

@@ -11,6 +11,8 @@ namespace qm {
 
 namespace {
 constexpr double kTick = Engine::kFixedStep;
+// Dividing the count by 60 gives the nearest double to n/60 every time.
+constexpr double kTicksPerSecond = 60.0;
 } // namespace
 
 void Time::setTimeScale(float scale) {
@@ -24,7 +26,7 @@ void Time::setTimeScale(float scale) {
 void Time::beginRealTick(double realDt) {
     ++realTicks_;
     if (realDt != kTick) oddReal_ += realDt - kTick;
-    realtime_ = realTicks_ * kTick + oddReal_;
+    realtime_ = realTicks_ / kTicksPerSecond + oddReal_;
 }
 
 int Time::takeGameTicks(int most) {
@@ -45,7 +47,7 @@ void Time::advance(bool gameTick, double gameDt, double realDt) {
     if (!gameTick) return;
     ++frames_;
     if (gameDt != kTick) oddGame_ += gameDt - kTick;
-    time_ = frames_ * kTick + oddGame_;
+    time_ = frames_ / kTicksPerSecond + oddGame_;
 }
 
 void Time::reset() {
