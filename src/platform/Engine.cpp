@@ -305,6 +305,7 @@ void Engine::destroyObjectNow(GameObject* go) {
         for (const Handle<Component>& h : comps)
             if (Component* c = h.get(); c && c->live_) {
                 c->live_ = false;
+                ++Component::hearingVersion_;
                 c->OnDisable();
             }
         for (const Handle<Component>& h : comps) {
@@ -336,6 +337,7 @@ void Engine::destroyComponentNow(Component* c) {
     c->destroying_ = true;
     if (c->live_) {
         c->live_ = false;
+        ++Component::hearingVersion_;
         c->OnDisable();
     }
     if (h && c->awoken_) c->OnDestroy();
