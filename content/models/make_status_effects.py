@@ -71,8 +71,8 @@ def emitter(**p):
 
 def ice_half():
     r = rng(31)
-    crystals = [cylinder("frost", (0, 0.06, 0), (10, 0.12, 10), FROST, emissive=0.2),
-                cylinder("frostEdge", (0, 0.04, 0), (11.4, 0.08, 11.4), "#ffffff50", emissive=0.3)]
+    crystals = [cylinder("frost", (0, 0.42, 0), (10, 0.12, 10), FROST, emissive=0.2),
+                cylinder("frostEdge", (0, 0.38, 0), (11.4, 0.08, 11.4), "#ffffff50", emissive=0.3)]
     for i, (x, z, a) in enumerate(ring(7, 4.3, 10)):
         h = r.uniform(2.6, 4.2)
         crystals.append(cone("crystal%d" % i, (x, h * 0.4, z), (1.3, h, 1.3), ICE, (18, a, 0), emissive=0.35))
@@ -95,7 +95,7 @@ def ice_full():
     w, h = 10.5, 14.5
     block = [box("block", (0, h / 2, 0), (w, h, w), "#a8dcff70", emissive=0.25),
              box("core", (0, h / 2, 0), (w * 0.8, h * 0.92, w * 0.8), "#d8f3ff30", emissive=0.2),
-             cylinder("frost", (0, 0.06, 0), (w * 1.5, 0.12, w * 1.5), FROST, emissive=0.2)]
+             cylinder("frost", (0, 0.42, 0), (w * 1.5, 0.12, w * 1.5), FROST, emissive=0.2)]
     for i, (x, z) in enumerate(((-1, -1), (-1, 1), (1, -1), (1, 1))):
         block.append(box("edge%d" % i, (x * w / 2, h / 2, z * w / 2), (0.45, h, 0.45), "#f0fcffd0", emissive=0.5))
         block.append(box("topEdge%d" % i, (0 if i % 2 else x * w / 2, h, z * w / 2 if i % 2 else 0),
@@ -119,13 +119,18 @@ def ice_full():
 
 
 def venom_slow():
-    puddle = [cylinder("puddle", (0, 0.08, 0), (8, 0.14, 7), "#5fd83ad0", emissive=0.3),
-              cylinder("puddleL", (-2.6, 0.1, 1.4), (4.2, 0.16, 3.6), "#7dff4ac0", emissive=0.35),
-              cylinder("puddleR", (2.4, 0.1, -1.6), (3.6, 0.16, 3.2), "#7dff4ac0", emissive=0.35)]
+    puddle = [cylinder("puddle", (0, 0.42, 0), (10, 0.14, 9), "#4fc82ae0", emissive=0.35),
+              cylinder("puddleL", (-3.4, 0.46, 1.8), (5.2, 0.16, 4.4), "#7dff4ad0", emissive=0.4),
+              cylinder("puddleR", (3.2, 0.46, -2.0), (4.6, 0.16, 4.0), "#7dff4ad0", emissive=0.4)]
+    for i, (x, z, _) in enumerate(ring(5, 4.2, 20)):
+        # Bubbles on the puddle's skin.
+        puddle.append(sphere("blister%d" % i, (x, 0.6, z), (1.0, 0.6, 1.0), "#c8ff9a", emissive=0.5))
     # Goo clinging to the shoulders and the head.
     goo = [sphere("goo%d" % i, (x, 9.6, z), (2.4, 1.8, 2.4), VENOM, emissive=0.5)
            for i, (x, z, _) in enumerate(ring(3, 2.6, 60))]
-    goo.append(sphere("gooTop", (0, 12.6, 0), (3.2, 1.0, 3.2), VENOM, emissive=0.5))
+    goo.append(sphere("gooTop", (0, 12.4, 0), (4.4, 1.6, 4.4), VENOM, emissive=0.5))
+    goo += [cone("gooDrip%d" % i, (x, 11.2, z), (0.9, 2.4, 0.9), VENOM, (180, 0, 0), emissive=0.5)
+            for i, (x, z, _) in enumerate(ring(4, 1.9, 45))]
     drops, tracks = [], [pulse("Goo", 1.2, 1.0, 1.12)]
     T, fall = 1.2, 0.7
     for i, (x, z, _) in enumerate(ring(3, 2.6, 60)):
@@ -152,7 +157,7 @@ def venom_cage():
     w, h = 11.5, 15
     bubble = [sphere("bubble", (0, h / 2, 0), (w, h, w), VENOM_GLASS, emissive=0.35),
               sphere("shine", (-2.6, h * 0.72, -3.4), (2.4, 1.6, 0.8), "#f0ffe0a0", (0, 40, 30), emissive=0.8),
-              cylinder("puddle", (0, 0.08, 0), (w * 1.1, 0.14, w * 1.1), "#5fd83aa0", emissive=0.3)]
+              cylinder("puddle", (0, 0.42, 0), (w * 1.1, 0.14, w * 1.1), "#5fd83aa0", emissive=0.3)]
     bars = []
     for i, (x, z, a) in enumerate(ring(8, w / 2 + 0.1, 22.5)):
         bars.append(cylinder("bar%d" % i, (x, h / 2, z), (0.5, h * 0.92, 0.5), VENOM_DARK))
@@ -226,8 +231,8 @@ def shock():
     T = 0.48
     for i, (x, z, a) in enumerate(ring(5, 3.6, 15)):
         name = "Arcs/Arc%d" % i
-        mesh = zigzag("arc", 6.5, 5, 1.1, SPARK_CORE, 1.0, 60 + i, 0.32) + \
-            zigzag("glow", 6.5, 5, 1.1, "#7ad8ffa0", 0.9, 60 + i, 0.9)
+        mesh = zigzag("arc", 8.5, 5, 1.5, SPARK_CORE, 1.0, 60 + i, 0.45) + \
+            zigzag("glow", 8.5, 5, 1.5, "#7ad8ffa0", 0.9, 60 + i, 1.2)
         bolts.append(node(name.split("/")[1], position=(x, 1.2 - 0.8 * (i % 2), z), rotation=(0, a, 12 * (1 if i % 2 else -1)),
                           mesh=mesh))
         # On, off, on again: each arc snaps in and out on its own beat.
@@ -237,8 +242,11 @@ def shock():
         beat = [(t, (off if v is on else on) if k % 2 else v) for t, v in beat]
         tracks.append(track(name, "scale", [[t, *v] for t, v in beat], smooth=False, additive=False))
     # A ring of sparks circling the top of the head: the soldier is dazed.
-    halo = [sphere("star%d" % i, (x, 0.6, z), 0.9, SPARK_CORE, emissive=1.0)
-            for i, (x, z, _) in enumerate(ring(4, 2.6, 0))]
+    halo = []
+    for i, (x, z, a) in enumerate(ring(4, 3.0, 0)):
+        # Four-pointed stars: two crossed diamonds each.
+        halo += [box("star%d" % i, (x, 1.0, z), (1.4, 1.4, 0.3), SPARK_CORE, (0, a, 45), emissive=1.0),
+                 box("starX%d" % i, (x, 1.0, z), (0.5, 2.4, 0.3), SPARK_CORE, (0, a, 0), emissive=1.0)]
     tracks.append(spin("Arcs", T * 3))
     tracks.append(spin("Halo", 0.8))
     sparks = emitter(rate=40, lifetime=[0.12, 0.3], speed=[6, 12], shape="sphere", radius=3, startSize=0.5,
@@ -357,7 +365,7 @@ def wound():
     return one_shot("timo_wound", [
         node("Shards", children=shards),
         node("Heart", position=(0, 6, 0), mesh=heart),
-        node("Ring", position=(0, -CELL / 2 + 0.3, 0), mesh=[cylinder("ring", (0, 0, 0), (1, 0.2, 1), "#ff8a9ab0",
+        node("Ring", position=(0, -CELL / 2 + 0.6, 0), mesh=[cylinder("ring", (0, 0, 0), (1, 0.2, 1), "#ff8a9ab0",
                                                                        emissive=0.8)]),
         node("Leaves", particles=leaves), node("Sap", particles=sap)], tracks, L)
 

@@ -24,6 +24,7 @@ BRASS, BRASS_DARK = "#d6a93e", "#9a7428"
 LEATHER, LEATHER_DARK = "#8a5a32", "#5a3820"
 SKIN, BEARD = "#efc29c", "#6a4026"
 WHITE, EYES, SLIT = "#f2efe6", "#2b1a10", "#15171c"
+ROAD_TOP = 0.3
 
 
 # ---- the marching body ----
@@ -102,7 +103,9 @@ def walk(period, stride=28, arms=20, bob=0.35, lean=0.0, sway=0.0, arm_l=None, a
 def soldier(action, body, walk_state, height, radius, shadow, scale):
     """The template round a model: root, Dummy3D with its capsule and the
     walk, and the body scaled to scene units."""
-    body["scale"] = [scale, scale, scale]
+    # Feet on the road's surface, which stands a little above the ground.
+    rest = {k: v for k, v in body.items() if k != "name"}
+    body = {"name": body["name"], "position": [0, ROAD_TOP, 0], "scale": [scale, scale, scale], **rest}
     return node(action, tag="enemy", shadow={"radius": shadow, "opacity": 0.32},
                 components=[{"type": "MonsterModel"}],
                 children=[node("Dummy3D", tag="enemy",
@@ -211,11 +214,11 @@ def knight():
         limb("cylinder", "neck", (0, 0.8, 0.32), 0.4, (0.2, 0.24), 40, 0, horse),
         limb("capsule", "maneTop", (0, 0.95, 0.28), 0.36, (0.06, 0.1), 40, 0, mane),
         limb("capsule", "tail", (0, 0.82, -0.44), 0.42, 0.08, 150, 180, mane),
-        box("caparison", (0, 0.62, -0.02), (0.5, 0.32, 0.92), ROYAL),
-        box("hem", (0, 0.47, -0.02), (0.52, 0.05, 0.94), CRIMSON),
+        box("caparison", (0, 0.66, -0.02), (0.5, 0.3, 0.56), ROYAL),
+        box("hem", (0, 0.52, -0.02), (0.52, 0.05, 0.58), CRIMSON),
         box("saddle", (0, 0.96, -0.04), (0.36, 0.06, 0.3), LEATHER_DARK),
     ]
-    for i, (x, z) in enumerate(((-0.26, 0.2), (0.26, 0.2), (-0.26, -0.24), (0.26, -0.24))):
+    for i, (x, z) in enumerate(((-0.26, 0.12), (0.26, 0.12), (-0.26, -0.16), (0.26, -0.16))):
         horse_mesh.append(sphere("stud%d" % i, (x, 0.66, z), 0.07, BRASS, emissive=0.2))
     c = {"chest": STEEL, "skirt": ROYAL, "legs": STEEL_DARK, "sleeves": STEEL, "pauldron": STEEL_LIGHT,
          "gloves": STEEL_DARK}

@@ -271,6 +271,7 @@ void GridController::loadSelectedHeros() {
             }
         }
         if (auto* press = copy->GetComponent<ui::Button>()) {
+            relink(press->targetGraphic, heroButton.get(), copy);
             press->onClick.RemoveAllListeners();
             press->onClick.AddListener([grid = Handle<GridController>(this), id] {
                 if (grid) grid->handleButtonHero(id);

@@ -22,6 +22,9 @@ namespace {
 
 constexpr float kCell = 200.0f / 15.0f;
 
+// The scene z of a grid row's cells.
+constexpr float rowZ(int row) { return 60.0f - kCell * static_cast<float>(row); }
+
 const char* const kKinds[] = {"scout", "footman", "shieldbearer", "knight",
                               "ironclad", "hawkrider", "captain", "warlord"};
 
@@ -101,12 +104,18 @@ void buildLineup(bool close) {
     }
     kit::makeSun({0.4f, -0.9f, 0.5f});
     Instantiate("Map/Ground/0");
+    // The lineup stands on road, as soldiers do in battle: rows 2, 4, 6 and 8.
+    for (int row : {2, 4, 6, 8})
+        for (int col = 0; col < 15; ++col)
+            Instantiate("Map/MapItem/Path/0/roadHor", Vector3{-93.333f + kCell * static_cast<float>(col), 0,
+                                                              rowZ(row) - kCell / 2},
+                        Quaternion{1, 0, 0, 0});
 
     // Two rows of the eight kinds: facing the camera, and walking right.
     for (int i = 0; i < 8; ++i) {
         const float x = -70.0f + 20.0f * static_cast<float>(i);
-        standIn(kKinds[i], {x, 0, 2.5f * kCell}, {0, 0, -1});
-        standIn(kKinds[i], {x, 0, 0.5f * kCell}, {1, 0, 0});
+        standIn(kKinds[i], {x, 0, rowZ(2)}, {0, 0, -1});
+        standIn(kKinds[i], {x, 0, rowZ(4)}, {1, 0, 0});
     }
 
     // Footmen wearing each status effect where the battle puts it.
@@ -126,7 +135,7 @@ void buildLineup(bool close) {
     };
     for (int i = 0; i < 8; ++i) {
         const float x = -70.0f + 20.0f * static_cast<float>(i);
-        wear(standIn("footman", {x, 0, -1.6f * kCell}, {0, 0, -1}), worn[i].effect, worn[i].offset, worn[i].walk);
+        wear(standIn("footman", {x, 0, rowZ(6)}, {0, 0, -1}), worn[i].effect, worn[i].offset, worn[i].walk);
     }
 
     // The effects that end themselves, over and over.
@@ -135,9 +144,9 @@ void buildLineup(bool close) {
         Vector3 at;
         bool onSoldier;
     } shots[] = {
-        {"effect_002/TimoEff_Atk", {-40, 6.25f, -3.4f * kCell}, true},
-        {"effect_002/timo_wound", {0, kCell * 0.5f, -3.4f * kCell}, false},
-        {"world_effect/monster_dead", {40, 0, -3.4f * kCell}, false},
+        {"effect_002/TimoEff_Atk", {-40, 6.25f, rowZ(8)}, true},
+        {"effect_002/timo_wound", {0, kCell * 0.5f, rowZ(8)}, false},
+        {"world_effect/monster_dead", {40, 0, rowZ(8)}, false},
     };
     for (int i = 0; i < 3; ++i) {
         if (shots[i].onSoldier) standIn("footman", {shots[i].at.x, 0, shots[i].at.z}, {0, 0, -1});

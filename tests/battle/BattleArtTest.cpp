@@ -187,6 +187,28 @@ TEST_F(BattleArt, EverySoldierOfTheTableHasAModelTheMonsterCodeCanDrive) {
     }
 }
 
+// The z of every eye of a model, down its tree (the nodes above the eyes
+// are not turned about y).
+void eyes(const json& n, float z, std::vector<float>& out) {
+    if (n.contains("position")) z += n["position"][2].get<float>();
+    for (const json& part : n.value("mesh", json::array()))
+        if (part.value("name", "").rfind("eye", 0) == 0 || part.value("name", "").find("EyeL") != std::string::npos)
+            out.push_back(z + part["position"][2].get<float>());
+    for (const json& c : n.value("children", json::array())) eyes(c, z, out);
+}
+
+TEST_F(BattleArt, SoldiersLookTheWayTheyWalk) {
+    // A monster's forward (+z) turns along its road, so its face is there.
+    std::set<std::string> actions;
+    for (const Monster& m : tables_.monsters) actions.insert(m.action);
+    for (const std::string& action : actions) {
+        std::vector<float> found;
+        eyes(file("monster/" + action), 0, found);
+        ASSERT_FALSE(found.empty()) << action;
+        for (float z : found) EXPECT_GT(z, 0) << action << " looks backwards";
+    }
+}
+
 TEST_F(BattleArt, BossesStandTallerThanTheirSoldiers) {
     auto height = [](const std::string& action) {
         auto t = Templates::load("monster/" + action);

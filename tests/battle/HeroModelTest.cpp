@@ -255,6 +255,9 @@ TEST_F(HeroModelTest, TheDragonBreathesForItsLevelsTimeOrStopsEarlyWhenItsTarget
         EXPECT_TRUE(h->skillEffect->activeSelf());
         // The breath rides on the dragon's head.
         EXPECT_TRUE(h->skillEffect->transform()->IsChildOf(h->GetComponent<DragonModel>()->headDragon.get()));
+        // At the size of its level (give or take the keeper's skill bounce), not of
+        // the little dragon's head.
+        EXPECT_NEAR(h->skillEffect->transform()->lossyScale().x, 1.4f, 0.15f);
         if (c.targetLeaves) {
             runSeconds(0.3f);
             s->transform()->setPosition(Vector3(200, 0, 0));
@@ -385,6 +388,20 @@ TEST_F(HeroModelTest, SellingADefenderTakesItsAttacksAndEffectsWithIt) {
     qm::Destroy(h->gameObject());
     qm::Engine::step(qm::Engine::kFixedStep);
     EXPECT_EQ(qm::Engine::objects().size(), before);
+}
+
+TEST_F(HeroModelTest, ACopyOfAPlacedDefenderBuildsItsOwnAttacksAndLeavesTheOriginalsAlone) {
+    HeroModel* h = place(40031);
+    GameObject* copy = qm::Instantiate(h->gameObject(), Vector3(40, 0, 0), qm::identityRotation());
+    qm::Engine::step(qm::Engine::kFixedStep);
+    auto* twin = copy->GetComponent<HeroModel>();
+    ASSERT_TRUE(twin->locationSkillAtk);
+    EXPECT_NE(twin->locationSkillAtk.get(), h->locationSkillAtk.get());
+    EXPECT_NE(twin->atkEffect.get(), h->atkEffect.get());
+    qm::Destroy(copy);
+    qm::Engine::step(qm::Engine::kFixedStep);
+    EXPECT_TRUE(h->locationSkillAtk);
+    EXPECT_TRUE(h->atkEffect);
 }
 
 // Many shots of every kind create nothing after the first volleys: the
