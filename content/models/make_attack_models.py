@@ -234,7 +234,7 @@ def nunu_skill():
     # Ice circle: a ring of icicles bursting up round the singer, then melting.
     spikes = node("Ring", mesh=[cone("icicle%d" % i, (x, 0, z), (12, 34 if i % 2 else 24, 12), "#9fe8ff", (0, a, 0),
                                      emissive=0.5) for i, (x, z, a) in enumerate(ring(14, 0.9 * R))] +
-                  [cylinder("frost", (0, -8, 0), (1.9 * R, 1.5, 1.9 * R), "#e6f4ff80")])
+                  [cylinder("frost", (0, -8, 0), (1.9 * R, 1.5, 1.9 * R), "#e6f4ff40")])
     length = 0.7
     states = {"play": st([track("Ring", "scale", [[0, 1, 0.05, 1], [0.15, 1, 1.1, 1], [0.25, 1, 1, 1],
                                                   [0.55, 1, 1, 1], [length, 1.05, 0.05, 1.05]], additive=True)],
