@@ -5,11 +5,13 @@
 #include "core/Bootstrap.h"
 #include "core/GS.h"
 #include "platform/Application.h"
+#include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Showcase.h"
+#include "scenes/SoldierLineup.h"
 #include "storage/KvUserMap.h"
 #include "text/TxtTrans.h"
 
@@ -36,6 +38,9 @@ constexpr const char* kUsage =
     "  --screenshot FILE     write a PNG of the last frame and quit (with --frames)\n"
     "  --frames N            quit after N frames (default 30 with --screenshot)\n"
     "  --bench               print start-up time, frame times and peak memory at the end\n"
+    "  --fixed-step          every frame is one tick: exactly 1/60 s of real and game time\n"
+    "  --script FILE         play the inputs of a JSON Lines script (see the README), frame 0\n"
+    "                        being the first frame of the first scene\n"
     "F12 saves a screenshot to $XDG_PICTURES_DIR or ~/Pictures/Quillmere.\n"
     "QUILLMERE_DATA_DIR chooses the data directory, QUILLMERE_ASSETS the assets root.\n";
 
@@ -48,6 +53,8 @@ struct Flags {
     std::string screenshot;
     int frames = 0;
     bool bench = false;
+    bool fixedStep = false;
+    std::string script;
 };
 
 bool parseSize(const char* text, int& w, int& h) {
@@ -90,6 +97,7 @@ int parseFlags(int argc, char** argv, Flags& f) {
         {"--map", "a map number from 0", [&](const char* v) { return parseIndex(v, f.map); }},
         {"--screenshot", "a file name", [&](const char* v) { return !(f.screenshot = v).empty(); }},
         {"--frames", "a positive number of frames", [&](const char* v) { return (f.frames = std::atoi(v)) > 0; }},
+        {"--script", "a script file", [&](const char* v) { return !(f.script = v).empty(); }},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -103,6 +111,10 @@ int parseFlags(int argc, char** argv, Flags& f) {
         }
         if (a == "--bench") {
             f.bench = true;
+            continue;
+        }
+        if (a == "--fixed-step") {
+            f.fixedStep = true;
             continue;
         }
         const ValueOption* o = nullptr;
@@ -133,9 +145,13 @@ void registerScenes() {
         qm::SceneManager::registerScene(scenes::kShowcase, scenes::buildShowcase);
     if (!qm::SceneManager::hasScene(scenes::kShowcaseCrowd))
         qm::SceneManager::registerScene(scenes::kShowcaseCrowd, scenes::buildShowcaseCrowd);
+    scenes::registerSoldierLineup();
 }
 
 #ifdef QM_WITH_BACKEND
+// The script's frames count from the first scene's first frame.
+qm::InputScript script;
+
 void openFirstScene(const Flags& f) {
     if (!f.scene.empty()) {
         qm::SceneManager::LoadScene(f.scene);
@@ -173,8 +189,12 @@ int main(int argc, char** argv) {
     o.screenshot = flags.screenshot;
     o.frames = flags.frames;
     o.bench = flags.bench;
-    o.fixedStep = !flags.screenshot.empty() || flags.bench;
-    o.start = [&flags] { openFirstScene(flags); };
+    o.fixedStep = flags.fixedStep || !flags.screenshot.empty() || flags.bench;
+    if (!flags.script.empty() && !qm::InputScript::load(flags.script, script)) return 2;
+    o.start = [&flags] {
+        openFirstScene(flags);
+        if (!flags.script.empty()) script.attach();
+    };
     return qm::backend::run(o);
 #else
     std::printf("Quillmere %s: built without the window (QM_BACKEND=OFF); headless start-up only\n",

@@ -19,32 +19,38 @@ from modelkit import CELL, box, node, sphere, track, write, written
 
 # ---- the health bar ----
 
-FRAME = (11.0, 2.1)   # the frame behind the fill
-FILL = (10.0, 1.35)   # the fill; deltaX = (11 - 10) / 2 = 0.5 in from each side
-TEXT_HEIGHT = 3.4
-TEXT_ABOVE = 2.5
+FRAME = (13.0, 2.6)   # the frame behind the fill
+FILL = (12.0, 1.7)    # the fill; deltaX = (13 - 12) / 2 = 0.5 in from each side
+TEXT_HEIGHT = 5.5
+TEXT_ABOVE = 3.8
+PLATE = (11.0, 5.4)   # behind the number: room for four digits
 
 
 def billboard(size, color, background, fill=1.0):
     return {"size": list(size), "color": color, "background": background, "fill": fill}
 
 
-def bar_form(name, frame_color, fill_color, track_color, text_color, fill_name, frame_name, text_name):
+def bar_form(name, frame_color, fill_color, track_color, text_color, plate_color, fill_name, frame_name, text_name):
     """One form of the bar: frame, fill and number, hidden until a hit."""
     frame = node(frame_name, position=(0, 0, 0.3))
     frame["billboard"] = billboard(FRAME, "#00000000", frame_color, 0.0)
     fill = node(fill_name)
     fill["billboard"] = billboard(FILL, fill_color, track_color)
+    # A soft dark plate behind the number keeps it legible over bright grass.
+    plate = node(text_name + "Plate", position=(0, TEXT_ABOVE, -0.15))
+    plate["billboard"] = billboard(PLATE, "#00000000", plate_color, 0.0)
     text = node(text_name, position=(0, TEXT_ABOVE, -0.3))
     text["text"] = {"text": "0", "height": TEXT_HEIGHT, "color": text_color, "align": "center"}
-    return node(name, active=False, children=[frame, fill, text])
+    return node(name, active=False, children=[frame, fill, plate, text])
 
 
 def health_bar():
-    enemy = bar_form("bgEnemy", "#1a1210f0", "#e2372b", "#4c1512", "#ffffff", "BarEnemy", "BGBar", "textEnemyHP")
+    enemy = bar_form("bgEnemy", "#1a1210f0", "#e2372b", "#4c1512", "#ffffff", "#1a1210a0", "BarEnemy", "BGBar",
+                     "textEnemyHP")
     # The tree's bar reads apart from a soldier's without its colour too:
     # a bright gold frame and a gold number.
-    tree = bar_form("bgTree", "#d8a93a", "#69c23a", "#233f17", "#ffe07a", "BarTree", "BGBarTree", "textTreeHP")
+    tree = bar_form("bgTree", "#d8a93a", "#69c23a", "#233f17", "#ffe07a", "#2a1e08a0", "BarTree", "BGBarTree",
+                    "textTreeHP")
     return node("HealthBar", children=[enemy, tree], components=[{
         "type": "HealthBarController",
         "settings": {"BarEnemy": "bgEnemy/BarEnemy", "BarTree": "bgTree/BarTree", "BGBar": "bgEnemy/BGBar",
@@ -54,7 +60,7 @@ def health_bar():
 
 # ---- the floating "+N" ----
 
-MUSHROOM_GOLD = "#ffc93a"
+MUSHROOM_GOLD = "#ffbf1f"
 RISE_SECONDS = 1.1
 
 
@@ -65,7 +71,7 @@ def one_shot(tracks, length, event):
 
 def die_mushroom():
     text = node("Text")
-    text["text"] = {"text": "+0", "height": 4.4, "color": MUSHROOM_GOLD, "align": "center"}
+    text["text"] = {"text": "+0", "height": 7.0, "color": MUSHROOM_GOLD, "align": "center"}
     rise = one_shot([
         track("Text", "position", [[0, 0, 0, 0], [RISE_SECONDS, 0, 0.6 * CELL, 0]]),
         # A little pop as it appears, so the eye catches it.

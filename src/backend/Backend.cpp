@@ -12,6 +12,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIDrawList.h"
@@ -20,6 +21,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +141,15 @@ private:
     bool awake_ = false;
 };
 
+// A frame time within half a millisecond of a whole number of ticks is
+// that number: vsync's jitter would otherwise run no tick one frame and two
+// the next, and the motion would stutter.
+double snapToTicks(double realDt) {
+    for (int ticks = 1; ticks <= 4; ++ticks)
+        if (std::abs(realDt - ticks * Engine::kFixedStep) < 0.0005) return ticks * Engine::kFixedStep;
+    return realDt;
+}
+
 long peakMemoryKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -157,12 +168,34 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
     std::vector<double> frameTimes;
     double firstFrameSinceMain = -1, firstFrameSinceProcess = -1;
     bool screenshotKey = false;
+    std::vector<std::string> scriptShots;  // asked for by the input script this frame
     ScreenSleep screenSleep;
     Clock::time_point lastInput = Clock::now();
     int status = 0;
     int dw = 0, dh = 0;
     ui::UIDrawList list;
     Clock::time_point last = Clock::now();
+
+    // Scripted taps are given in window points, like SDL's own.
+    if (InputScript* script = InputScript::attached()) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w.window, &ww, &wh);
+        SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+        script->setPointScale({ww > 0 ? static_cast<float>(dw) / ww : 1.f, wh > 0 ? static_cast<float>(dh) / wh : 1.f});
+    }
+    InputScript::setScreenshotHook([&scriptShots](const std::string& file) { scriptShots.push_back(file); });
+
+    // The engine draws once a frame, after its ticks, through the render hook.
+    bool hidden = false, drawn = false;
+    Engine::setRenderHook([&] {
+        if (hidden) return;
+        renderer.resize(dw, dh);
+        renderer.drawWorld(cameraView(dw, dh));
+        ui::buildDrawList(list);
+        interface.draw(list, dw, dh);
+        texts.endFrame();
+        drawn = true;
+    });
 
     for (int frame = 1;; ++frame) {
         const Clock::time_point frameStart = Clock::now();
@@ -180,24 +213,21 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
         SDL_GL_GetDrawableSize(w.window, &dw, &dh);
         if (dw != Application::screenWidth() || dh != Application::screenHeight()) Application::setScreenSize(dw, dh);
 
-        const double realDt = std::chrono::duration<double>(frameStart - last).count();
+        const double realDt = snapToTicks(std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
-        const double dt = o.fixedStep ? Engine::kFixedStep : std::min(realDt, 0.25);
-        Engine::step(dt);
+        const double dt = o.fixedStep ? Engine::kFixedStep : realDt;
+        // Nothing to draw into while minimised: the game runs on, a frame at a time.
+        hidden = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MINIMIZED) != 0 && !o.fixedStep;
+        drawn = false;
+        Engine::frame(dt);
         Audio::update(dt);
 
-        // Nothing to draw into while minimised: the game runs on, a frame at a time.
-        const bool hidden = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MINIMIZED) != 0 && !o.fixedStep;
-        if (hidden) {
+        if (!drawn) {
+            scriptShots.clear();
             if (Application::quitRequested()) break;
             std::this_thread::sleep_for(std::chrono::duration<double>(frameBudget));
             continue;
         }
-        renderer.resize(dw, dh);
-        renderer.drawWorld(cameraView(dw, dh));
-        ui::buildDrawList(list);
-        interface.draw(list, dw, dh);
-        texts.endFrame();
         if (frame == 1) gl::checkErrors("the first frame");
 
         const bool lastFrame = (o.frames > 0 && frame >= o.frames) || Application::quitRequested();
@@ -205,6 +235,9 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
             saveScreenshot(screenshotFileName(), dw, dh);
             screenshotKey = false;
         }
+        for (const std::string& file : scriptShots)
+            if (!saveScreenshot(file, dw, dh)) status = 1;
+        scriptShots.clear();
         if (lastFrame && !o.screenshot.empty() && !saveScreenshot(o.screenshot, dw, dh)) status = 1;
         SDL_GL_SwapWindow(w.window);
         if (frame == 1) {
@@ -222,6 +255,7 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
             if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
         }
     }
+    InputScript::setScreenshotHook(nullptr);
 
     if (o.bench) {
         // The first frame builds caches; the steady state is what follows.

@@ -3,9 +3,11 @@
 // GLES 3.0) context, the renderer, fonts, the sound device and the input
 // pump around the engine's frame loop.
 //
-// Each frame: feed input -> Engine::step -> sound -> draw the world and the
-// interface -> present. With vsync the swap paces the loop; without it the
-// loop sleeps to the display's rate, so a menu never spins a core.
+// Each frame: feed the device's events to Input -> Engine::frame(real time)
+// (its whole 1/60 s ticks, then the render hook draws the world and the
+// interface) -> sound -> screenshots -> present. With vsync the swap paces
+// the loop; without it the loop sleeps to the display's rate, so a menu
+// never spins a core.
 #include <functional>
 #include <string>
 
@@ -21,8 +23,9 @@ struct Options {
     int frames = 0;
     // Prints start-up time, frame times and peak memory when it quits.
     bool bench = false;
-    // Steps every frame by a fixed 1/60 s instead of the real time (the
-    // screenshot and benchmark runs, so they show the same scene every time).
+    // Every presented frame is exactly one tick, 1/60 s of real and game
+    // time, however long it took (the screenshot, benchmark and scripted
+    // runs, so they show the same thing frame for frame every time).
     bool fixedStep = false;
     // Runs once the window, GL and fonts are up: loads the first scene.
     std::function<void()> start;

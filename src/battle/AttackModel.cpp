@@ -172,7 +172,8 @@ void AttackModel::setDirectionFIRE(qm::GameObject* owner) {
     if (DragonModel* dragon = owner->GetComponent<DragonModel>())
         if (dragon->headDragon) head = dragon->headDragon.get();
     qm::Transform* t = transform();
-    t->SetParent(head, false);
+    // The breath keeps its own size (its level's) while it rides on the head.
+    t->SetParent(head, true);
     t->setLocalPosition(Vector3(0));
     t->LookAt(ownerT->position() + ownerT->forward() * (2.0f * Map::CELL_HEIGHT) + Map::VEC_CellH_HALF);
 }

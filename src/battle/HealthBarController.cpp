@@ -105,7 +105,8 @@ void HealthBarController::hideBar(float sec) {
     // One waiting routine serves every hit: it sleeps until sec seconds after
     // the latest showing, so a soldier burning every frame does not pile up
     // a routine per frame.
-    if (!hiding_.running() && gameObject()->activeInHierarchy()) hiding_ = StartCoroutine(IE_hideBar(sec));
+    if (!hiding_.routine.running() && gameObject()->activeInHierarchy())
+        hiding_.routine = StartCoroutine(IE_hideBar(sec));
 }
 
 qm::Routine HealthBarController::IE_hideBar(float sec) {

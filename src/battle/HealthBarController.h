@@ -77,5 +77,11 @@ private:
     void measure();
     bool measured_ = false;
     float hideAfter_ = 3;
-    qm::Coroutine hiding_;
+    // The routine waiting to hide the bar; a copy of the bar has none yet.
+    struct Waiting {
+        qm::Coroutine routine;
+        Waiting() = default;
+        Waiting(const Waiting&) {}
+        Waiting& operator=(const Waiting&) { return *this; }
+    } hiding_;
 };

@@ -80,7 +80,9 @@ public:
     std::vector<qm::Handle<qm::GameObject>> fanWounds;
 
     HeroModel() = default;
-    HeroModel(const HeroModel& other) = default;
+    // A copy is a fresh defender: it builds its own holder and attacks at
+    // start and never touches the original's.
+    HeroModel(const HeroModel& other) : qm::Component(other) {}
 
     void Start() override;
     void Update() override;

@@ -313,7 +313,6 @@ void MonsterModel::AttackTeemo() {
     if (gc) {
         gc->minusTeemmo();
         if (gc->atkTarget.get() == gameObject()) gc->setNullAtkTartget();
-        GridController::battleEvent("monster_arrived", [&] { return nlohmann::json{{"id", id}, {"path", pathNum}}; });
         gc->Remove1MonsterToMap(this);
     }
     SoundManager::play("p_Battle_Teemohurt");

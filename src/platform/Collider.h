@@ -48,6 +48,7 @@ private:
     friend class Physics;
     ColliderShape shape_;
     std::uint32_t contactId_ = 0;  // given by Physics while enabled
+    int body_ = -1;                // its place in the contacts pass, while enabled
 };
 
 class SphereCollider final : public Collider {

@@ -36,9 +36,11 @@ void Component::refresh() {
                       go->activeInHierarchy();
     if (want && !live_) {
         live_ = true;
+        ++hearingVersion_;
         OnEnable();
     } else if (!want && live_) {
         live_ = false;
+        ++hearingVersion_;
         OnDisable();
     }
 }

@@ -13,6 +13,7 @@
 //
 // Do set-up in Awake or Start, not the constructor: gameObject() is only set
 // once the component is attached.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +66,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
-    virtual void OnTriggerStay(Collider* /*other*/) {}
+    // Components that don't override it are asked once; after that the
+    // contacts pass skips them (an override must not call this one).
+    virtual void OnTriggerStay(Collider* /*other*/) { staysUnheard_ = true; ++Component::hearingVersion_; }
     virtual void OnTriggerExit(Collider* /*other*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -94,6 +97,18 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable called and not yet matched by OnDisable
     bool destroying_ = false;
+    bool staysUnheard_ = false;  // OnTriggerStay is the no-op above
+
+public:
+    // True when the component may do something with OnTriggerStay.
+    bool hearsTriggerStay() const { return live_ && !staysUnheard_; }
+    // Changes whenever some component starts or stops hearing (enabled,
+    // disabled, found not to listen), so physics can keep its answers.
+    static std::uint64_t hearingVersion() { return hearingVersion_; }
+
+private:
+    friend class Physics;
+    static inline std::uint64_t hearingVersion_ = 0;
 };
 
 } // namespace qm

@@ -1,8 +1,10 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "platform/Input.h"
 #include "platform/Log.h"
 
 namespace qm {
@@ -24,6 +26,7 @@ struct World {
     Engine::Hook input, physics, render;
     std::function<void()> sceneChange;  // requested this frame
     bool inFrame = false;
+    double residual = 0;  // real time not yet run as a whole tick
 };
 
 // Never destroyed: objects outliving main() must not run their destructors
@@ -83,26 +86,81 @@ void Engine::compact() {
     w.holes = 0;
 }
 
+namespace {
+struct FrameScope {
+    bool& flag;
+    explicit FrameScope(bool& f) : flag(f) { flag = true; }
+    ~FrameScope() { flag = false; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+};
+
+double sane(double dt) { return std::isfinite(dt) && dt > 0 ? dt : 0; }
+} // namespace
+
+int Engine::frame(double realDt) {
+    World& w = world();
+    if (w.inFrame) {
+        Log::error("Engine::frame called inside a frame; ignored");
+        return 0;
+    }
+    w.residual += sane(realDt);
+    // The slack keeps a residual built from exact 1/60 steps from landing a
+    // hair short of a whole tick.
+    int ticks = static_cast<int>(std::floor((w.residual + 1e-9) / kFixedStep));
+    w.residual = std::max(0.0, w.residual - ticks * kFixedStep);
+    ticks = std::min(ticks, kMaxTicksPerFrame);  // a stall is dropped, not caught up
+    for (int i = 0; i < ticks; ++i) {
+        // The backend fed this frame's events before the first tick; later
+        // ticks must not see the same presses again.
+        if (i > 0) Input::beginFrame();
+        FrameScope scope(w.inFrame);
+        runTick(kFixedStep);
+    }
+    callHook(w.render);
+    return ticks;
+}
+
 void Engine::step(double realDt) {
     World& w = world();
     if (w.inFrame) {
         Log::error("Engine::step called inside a frame; ignored");
         return;
     }
-    if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
-    struct FrameScope {
-        bool& flag;
-        explicit FrameScope(bool& f) : flag(f) { flag = true; }
-        ~FrameScope() { flag = false; }
-    } scope(w.inFrame);
+    {
+        FrameScope scope(w.inFrame);
+        runTick(sane(realDt));
+    }
+    callHook(w.render);
+}
 
-    Time::advance(realDt);
+double Engine::residual() { return world().residual; }
+
+void Engine::runTick(double realDt) {
+    World& w = world();
+    Time::beginRealTick(realDt);
     callHook(w.input);
+    const int gameTicks = Time::takeGameTicks(kMaxGameTicksPerTick);
+    const int passes = std::max(1, gameTicks);
+    for (int p = 0; p < passes; ++p) {
+        if (p > 0) {
+            // Paused in the middle of a double-speed tick: the rest waits.
+            if (Time::timeScale() <= 0) break;
+            Input::beginFrame();  // the tick's input belongs to its first game tick
+        }
+        const bool gameTick = p < gameTicks;
+        Time::advance(gameTick, gameTick ? realDt : 0, p == 0 ? realDt : 0);
+        runPass();
+    }
+}
+
+void Engine::runPass() {
+    World& w = world();
     callHook(w.physics);
     compact();
 
-    // Components added during a step wait for the next one: only the ones
-    // present when each pass begins take part in it.
+    // Components added during a pass wait for the next one: only the ones
+    // present when each loop begins take part in it.
     size_t n = w.updateList.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = w.updateList[i];
@@ -126,7 +184,6 @@ void Engine::step(double realDt) {
     runDestruction();
     runSceneChange();
     compact();
-    callHook(w.render);
 }
 
 void Engine::runFrames(int frames, double dt) {
@@ -167,6 +224,7 @@ void Engine::reset() {
     w.holes = 0;
     w.input = w.physics = w.render = nullptr;
     w.sceneChange = nullptr;
+    w.residual = 0;
     Time::reset();
 }
 
@@ -247,6 +305,7 @@ void Engine::destroyObjectNow(GameObject* go) {
         for (const Handle<Component>& h : comps)
             if (Component* c = h.get(); c && c->live_) {
                 c->live_ = false;
+                ++Component::hearingVersion_;
                 c->OnDisable();
             }
         for (const Handle<Component>& h : comps) {
@@ -278,6 +337,7 @@ void Engine::destroyComponentNow(Component* c) {
     c->destroying_ = true;
     if (c->live_) {
         c->live_ = false;
+        ++Component::hearingVersion_;
         c->OnDisable();
     }
     if (h && c->awoken_) c->OnDestroy();

@@ -1,13 +1,34 @@
 #pragma once
-// The world: owns every GameObject and runs the frame. One frame is
+// The world: owns every GameObject and runs the frame. The game advances
+// only in ticks of exactly 1/60 s, so a battle played in the window, in a
+// test or in the simulator runs the same ticks and ends the same way.
+// frame(realDt) runs, line for line:
 //
-//   input hook -> physics hook (trigger enter/exit) -> Start of new components
-//   -> Update -> LateUpdate -> routines -> end-of-frame routines
-//   -> deferred destruction -> scene change -> render hook
+//   residual += realDt; real ticks = the whole 1/60 s it holds, at most
+//   kMaxTicksPerFrame (after a stall the rest is dropped, the fraction kept)
+//   for each real tick:
+//       Input::beginFrame()         except in the frame's first real tick: the
+//                                   backend has just fed this frame's events
+//       input hook                  scripted input (InputScriptPlayer) feeds here
+//       game ticks = timeScale whole ticks (a fraction carries over to the
+//       next real tick); none -> one paused pass
+//       for each pass (a game tick, or the paused pass):
+//           Input::beginFrame()     before every pass but the first: input is
+//                                   handled in the first game tick
+//           Time advances           deltaTime 1/60 (0 in the paused pass);
+//                                   unscaledDeltaTime 1/60 in the first pass, 0
+//                                   in the others (real time moves once a tick)
+//           physics hook (trigger enter/exit) -> Start of new components
+//           -> Update -> LateUpdate -> routines -> end-of-frame routines
+//           -> deferred destruction -> scene change
+//   render hook, once
 //
-// The app steps it with the real frame time; tests, the simulator and other
-// headless runs step a fixed 1/60 s. There is one world per process, so the
-// interface is static, like Time.
+// So double speed is two game ticks per real tick, pause is none: while
+// paused the interface, taps and real-time waits go on (Update runs with
+// deltaTime 0), and the game clock and game-time routines stand still.
+// step(dt) is one real tick of dt followed by the render hook; tests, the
+// simulator and other headless runs step a fixed 1/60 s. There is one
+// world per process, so the interface is static, like Time.
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,12 +44,23 @@ namespace qm {
 class Engine {
 public:
     static constexpr double kFixedStep = 1.0 / 60.0;
+    // Real ticks one frame may run; a longer stall is dropped, not caught up.
+    static constexpr int kMaxTicksPerFrame = 8;
+    // Game ticks one real tick may run, whatever the time scale.
+    static constexpr int kMaxGameTicksPerTick = 8;
 
-    // One frame. A negative or non-finite frame time counts as zero.
-    static void step(double realDt);
+    // The app's frame: the real time since the last one goes into the
+    // residual, whole real ticks of 1/60 s run, then the render hook once.
+    // Returns the real ticks run. A negative or non-finite time counts as zero.
+    static int frame(double realDt);
+    // One real tick of `realDt` (its game ticks as the time scale says), then
+    // the render hook. A negative or non-finite tick counts as zero.
+    static void step(double realDt = kFixedStep);
     static void runFrames(int frames, double dt = kFixedStep);
-    // Steps whole frames until at least `realSeconds` have passed.
+    // Steps whole real ticks until at least `realSeconds` have passed.
     static void runFor(double realSeconds, double dt = kFixedStep);
+    // Real time waiting in the residual for the next whole tick.
+    static double residual();
 
     // Destroys every object now (OnDisable/OnDestroy run), ends all routines,
     // drops pending destroys, clears the hooks and restarts the clock.
@@ -58,7 +90,7 @@ public:
     static const std::vector<std::unique_ptr<GameObject>>& objects();
     // Routines that have not ended yet (for tests and the developer overlay).
     static int routineCount() { return detail::Routines::count(); }
-    // True while step() runs.
+    // True while a tick runs.
     static bool inFrame();
 
 private:
@@ -76,6 +108,8 @@ private:
     static void runDestruction();
     static void runSceneChange();
     static void compact();
+    static void runTick(double realDt);
+    static void runPass();
 };
 
 // The first enabled component of type T on an active object, or nullptr.

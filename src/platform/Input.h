@@ -7,7 +7,10 @@
 //
 //     Input::beginFrame();          // last frame's Began/Ended settle, downs clear
 //     ...feed every pending event... // Input::feedTouch, feedMouseMove, ...
-//     Engine::step(dt);             // components read Input in Update
+//     Engine::frame(realDt);        // components read Input in Update
+//
+// When a frame runs several ticks (a stall, double speed) the engine calls
+// beginFrame itself between them, so a press is seen by one tick only.
 //
 // Positions are screen pixels with the origin at the bottom-left corner and
 // y going up, the same as the interface canvas; the backend flips SDL's

@@ -264,17 +264,186 @@ bool inMask(int layer, int mask) {
     return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(mask) >> layer) & 1u);
 }
 
+// ---- the contacts pass's bookkeeping ----
+//
+// Every enabled collider has a body: its shape in the world worked out once
+// and kept until its transform's change stamp or its settings change. A body
+// that has stood still for a few steps rests in the static grid; resting
+// bodies are never tested against each other (their contacts carry over as
+// they are), only against the moving ones, which are bucketed by grid cell
+// each step. Bodies too big for the grid (a ground plane) are tested the
+// plain way.
+
+constexpr float kGridCell = 16.0f;      // world units; about a battle cell
+constexpr int kBuckets = 1024;          // hashed cells; a power of two
+constexpr int kMaxCellsPerBody = 256;   // more than this: tested the plain way
+constexpr int kRestAfter = 4;           // still steps before a body rests
+
+inline std::uint32_t bucketOf(int cx, int cz) {
+    return ((static_cast<std::uint32_t>(cx) * 73856093u) ^ (static_cast<std::uint32_t>(cz) * 19349663u)) &
+           (kBuckets - 1);
+}
+
+struct GridEntry {
+    int body;
+    int cx, cz;
+};
+
+// The settings of a collider the shape is made from.
+struct ShapeParams {
+    Vector3 center{0};
+    float radius = 0, height = 0;
+    int direction = 0;
+    Vector3 size{0};
+    bool trigger = false;
+    int layer = 0;
+    bool operator==(const ShapeParams&) const = default;
+};
+
+ShapeParams paramsOf(const Collider& c) {
+    ShapeParams p;
+    p.center = c.center;
+    p.trigger = c.isTrigger;
+    p.layer = c.gameObject()->layer;
+    switch (c.shape()) {
+    case ColliderShape::Sphere: p.radius = static_cast<const SphereCollider&>(c).radius; break;
+    case ColliderShape::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(c);
+        p.radius = cap.radius;
+        p.height = cap.height;
+        p.direction = cap.direction;
+        break;
+    }
+    case ColliderShape::Box: p.size = static_cast<const BoxCollider&>(c).size; break;
+    }
+    return p;
+}
+
+struct Cells {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+};
+
+struct Body {
+    Collider* collider = nullptr;  // nullptr: a free slot
+    GameObject* object = nullptr;
+    std::uint32_t id = 0;
+    // The shape, valid for `shapeStamp` and `shapeParams`.
+    bool shapeValid = false;
+    std::uint64_t shapeStamp = 0;
+    ShapeParams shapeParams;
+    std::uint64_t matrixVersion = 0;
+    WorldShape shape;
+    Vector3 lo{0}, hi{0};
+    std::uint32_t layerBit = 0, meets = 0;
+    bool trigger = false;
+    bool placed = false;  // finite bounds
+    bool big = false;
+    Cells cells;
+    // What the last step saw, to tell whether the body moved since.
+    bool stepSeen = false;
+    std::uint64_t stepStamp = 0;
+    ShapeParams stepParams;
+    int still = 0;
+    bool resting = false;  // in the static grid
+    Cells restCells;       // where it was put there
+    bool active = false;   // its pairs are tested this step
+    // Whether some component on its object hears OnTriggerStay.
+    std::uint64_t hearingVersion = ~0ull;
+    bool hears = false;
+};
+
 struct Contact {
     std::uint64_t key;  // the two colliders' contact ids, lower first
-    Handle<Collider> a, b;
+    Handle<Collider> a, b;  // a has the lower id
+    int sa, sb;             // their bodies
+    std::uint64_t seen;     // last step that found it
+    std::uint64_t born;     // step that began it
+};
+
+// Contact key -> place in the contact list; open addressing, linear probes.
+class ContactIndex {
+public:
+    int find(std::uint64_t key) const {
+        if (slots_.empty()) return -1;
+        for (size_t i = home(key);; i = (i + 1) & mask_) {
+            if (slots_[i].key == key) return slots_[i].pos;
+            if (slots_[i].key == 0) return -1;
+        }
+    }
+    void set(std::uint64_t key, int pos) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        for (size_t i = home(key);; i = (i + 1) & mask_) {
+            if (slots_[i].key == key) {
+                slots_[i].pos = pos;
+                return;
+            }
+            if (slots_[i].key == 0) {
+                slots_[i] = {key, pos};
+                ++count_;
+                return;
+            }
+        }
+    }
+    void erase(std::uint64_t key) {
+        if (slots_.empty()) return;
+        size_t i = home(key);
+        while (slots_[i].key != key) {
+            if (slots_[i].key == 0) return;
+            i = (i + 1) & mask_;
+        }
+        // Backward shift: pull later members of the run into the hole.
+        for (size_t j = (i + 1) & mask_; slots_[j].key != 0; j = (j + 1) & mask_) {
+            const size_t h = home(slots_[j].key);
+            const bool between = i <= j ? (h > i && h <= j) : (h > i || h <= j);
+            if (between) continue;
+            slots_[i] = slots_[j];
+            i = j;
+        }
+        slots_[i] = {};
+        --count_;
+    }
+    void clear() {
+        slots_.clear();
+        mask_ = 0;
+        count_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t key = 0;
+        int pos = 0;
+    };
+    size_t home(std::uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_; }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+        mask_ = slots_.size() - 1;
+        count_ = 0;
+        for (const Slot& o : old)
+            if (o.key != 0) set(o.key, o.pos);
+    }
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
 };
 
 struct PhysicsState {
     std::vector<Collider*> colliders;  // enabled on active objects, in the order they were enabled
-    std::vector<Contact> contacts;     // sorted by key
+    std::vector<Body> bodies;
+    std::vector<int> freeBodies;
+    std::vector<Contact> contacts;  // in no order; `index` finds them by key
+    ContactIndex index;
     std::uint32_t nextId = 1;
-    std::uint64_t endings = 0;         // contacts ended by removeCollider so far
+    std::uint64_t endings = 0;  // contacts ended by removeCollider so far
+    std::uint64_t step = 0;
     std::array<std::uint32_t, 32> ignored{};  // bit b of row a: layers a and b don't touch
+    std::uint64_t matrixVersion = 1;
+    std::uint64_t stepMatrixVersion = 0;
+    std::array<std::vector<GridEntry>, kBuckets> staticGrid;
+    std::vector<GridEntry> movingEntries;
+    std::array<int, kBuckets + 1> movingStart{};
+    std::vector<int> moving, bigs;
+    std::vector<Contact> entered;
 };
 
 PhysicsState& state() {
@@ -287,10 +456,116 @@ std::uint64_t pairKey(std::uint32_t x, std::uint32_t y) {
     return (static_cast<std::uint64_t>(x) << 32) | y;
 }
 
-bool hasContact(std::uint64_t key) {
-    const auto& cs = state().contacts;
-    auto it = std::lower_bound(cs.begin(), cs.end(), key, [](const Contact& c, std::uint64_t k) { return c.key < k; });
-    return it != cs.end() && it->key == key;
+bool hasContact(std::uint64_t key) { return state().index.find(key) >= 0; }
+
+void eraseContactAt(PhysicsState& s, size_t k) {
+    s.index.erase(s.contacts[k].key);
+    if (k + 1 != s.contacts.size()) {
+        s.contacts[k] = std::move(s.contacts.back());
+        s.index.set(s.contacts[k].key, static_cast<int>(k));
+    }
+    s.contacts.pop_back();
+}
+
+Cells cellsOf(const Vector3& lo, const Vector3& hi) {
+    return {static_cast<int>(std::floor(lo.x / kGridCell)), static_cast<int>(std::floor(lo.z / kGridCell)),
+            static_cast<int>(std::floor(hi.x / kGridCell)), static_cast<int>(std::floor(hi.z / kGridCell))};
+}
+
+bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Brings the body's shape up to date with its collider and transform.
+void refreshShape(PhysicsState& s, Body& b) {
+    const Collider& c = *b.collider;
+    const std::uint64_t stamp = c.transform()->changeStamp();
+    const ShapeParams params = paramsOf(c);
+    if (b.shapeValid && stamp == b.shapeStamp && params == b.shapeParams && b.matrixVersion == s.matrixVersion)
+        return;
+    b.shapeValid = true;
+    b.shapeStamp = stamp;
+    b.shapeParams = params;
+    b.matrixVersion = s.matrixVersion;
+    b.shape = worldShape(c);
+    b.lo = b.shape.bounds.min();
+    b.hi = b.shape.bounds.max();
+    b.trigger = params.trigger;
+    if (params.layer >= 0 && params.layer < 32) {
+        b.layerBit = 1u << params.layer;
+        b.meets = ~s.ignored[static_cast<size_t>(params.layer)];
+    } else {
+        b.layerBit = b.meets = ~0u;  // outside the matrix: meets everything
+    }
+    b.placed = finite(b.lo) && finite(b.hi) && std::abs(b.lo.x) < 1e8f && std::abs(b.lo.z) < 1e8f &&
+               std::abs(b.hi.x) < 1e8f && std::abs(b.hi.z) < 1e8f;
+    b.big = false;
+    if (b.placed) {
+        b.cells = cellsOf(b.lo, b.hi);
+        const long long n = static_cast<long long>(b.cells.x1 - b.cells.x0 + 1) * (b.cells.z1 - b.cells.z0 + 1);
+        b.big = n > kMaxCellsPerBody;
+    }
+}
+
+void rest(PhysicsState& s, int i) {
+    Body& b = s.bodies[static_cast<size_t>(i)];
+    b.resting = true;
+    b.restCells = b.cells;
+    for (int cx = b.cells.x0; cx <= b.cells.x1; ++cx)
+        for (int cz = b.cells.z0; cz <= b.cells.z1; ++cz) s.staticGrid[bucketOf(cx, cz)].push_back({i, cx, cz});
+}
+
+void unrest(PhysicsState& s, int i) {
+    Body& b = s.bodies[static_cast<size_t>(i)];
+    if (!b.resting) return;
+    b.resting = false;
+    for (int cx = b.restCells.x0; cx <= b.restCells.x1; ++cx)
+        for (int cz = b.restCells.z0; cz <= b.restCells.z1; ++cz) {
+            auto& bucket = s.staticGrid[bucketOf(cx, cz)];
+            for (size_t k = 0; k < bucket.size(); ++k)
+                if (bucket[k].body == i && bucket[k].cx == cx && bucket[k].cz == cz) {
+                    bucket[k] = bucket.back();
+                    bucket.pop_back();
+                    break;
+                }
+        }
+}
+
+bool related(const GameObject* x, const GameObject* y);
+
+// The pair (i, j) is tested; when it touches, the contact is found or begun.
+inline void testPair(PhysicsState& s, int i, int j) {
+    const Body& x = s.bodies[static_cast<size_t>(i)];
+    const Body& y = s.bodies[static_cast<size_t>(j)];
+    if (!x.trigger && !y.trigger) return;
+    if (!(x.meets & y.layerBit) || !(y.meets & x.layerBit)) return;
+    if (x.lo.x > y.hi.x || y.lo.x > x.hi.x || x.lo.z > y.hi.z || y.lo.z > x.hi.z || x.lo.y > y.hi.y ||
+        y.lo.y > x.hi.y)
+        return;
+    if (x.object == y.object || related(x.object, y.object)) return;
+    if (!shapesOverlap(x.shape, y.shape)) return;
+    const std::uint64_t key = pairKey(x.id, y.id);
+    if (const int pos = s.index.find(key); pos >= 0) {
+        s.contacts[static_cast<size_t>(pos)].seen = s.step;
+        return;
+    }
+    const bool xFirst = x.id < y.id;
+    Contact k{key, xFirst ? x.collider : y.collider, xFirst ? y.collider : x.collider, xFirst ? i : j,
+              xFirst ? j : i, s.step, s.step};
+    s.index.set(key, static_cast<int>(s.contacts.size()));
+    s.contacts.push_back(k);
+    s.entered.push_back(std::move(k));
+}
+
+bool hears(Body& b) {
+    if (b.hearingVersion != Component::hearingVersion()) {
+        b.hearingVersion = Component::hearingVersion();
+        b.hears = false;
+        for (const auto& c : b.object->components())
+            if (c->hearsTriggerStay()) {
+                b.hears = true;
+                break;
+            }
+    }
+    return b.hears;
 }
 
 enum class Message { Enter, Stay, Exit };
@@ -306,15 +581,12 @@ void tell(GameObject* go, Collider* other, Message m) {
         if (!c->isActiveAndEnabled()) continue;
         switch (m) {
         case Message::Enter: c->OnTriggerEnter(other); break;
-        case Message::Stay: c->OnTriggerStay(other); break;
+        case Message::Stay:
+            if (c->hearsTriggerStay()) c->OnTriggerStay(other);
+            break;
         case Message::Exit: c->OnTriggerExit(other); break;
         }
     }
-}
-
-bool layersTouch(int a, int b) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) return true;
-    return !((state().ignored[static_cast<size_t>(a)] >> b) & 1u);
 }
 
 bool related(const GameObject* x, const GameObject* y) {
@@ -359,6 +631,20 @@ void Physics::addCollider(Collider* c) {
     if (s.colliders.empty()) install();
     c->contactId_ = s.nextId++;
     s.colliders.push_back(c);
+    int slot;
+    if (!s.freeBodies.empty()) {
+        slot = s.freeBodies.back();
+        s.freeBodies.pop_back();
+    } else {
+        slot = static_cast<int>(s.bodies.size());
+        s.bodies.emplace_back();
+    }
+    Body& b = s.bodies[static_cast<size_t>(slot)];
+    b = Body{};
+    b.collider = c;
+    b.object = c->gameObject();
+    b.id = c->contactId_;
+    c->body_ = slot;
 }
 
 void Physics::removeCollider(Collider* c) {
@@ -366,13 +652,25 @@ void Physics::removeCollider(Collider* c) {
     std::erase(s.colliders, c);
     const std::uint32_t id = c->contactId_;
     c->contactId_ = 0;
+    if (c->body_ >= 0) {
+        unrest(s, c->body_);
+        s.bodies[static_cast<size_t>(c->body_)] = Body{};
+        s.freeBodies.push_back(c->body_);
+        c->body_ = -1;
+    }
     std::vector<Contact> ended;
-    std::erase_if(s.contacts, [&](Contact& k) {
-        if (static_cast<std::uint32_t>(k.key >> 32) != id && static_cast<std::uint32_t>(k.key) != id) return false;
-        ended.push_back(std::move(k));
-        return true;
-    });
+    for (size_t k = 0; k < s.contacts.size();) {
+        const std::uint64_t key = s.contacts[k].key;
+        if (static_cast<std::uint32_t>(key >> 32) != id && static_cast<std::uint32_t>(key) != id) {
+            ++k;
+            continue;
+        }
+        ended.push_back(std::move(s.contacts[k]));
+        eraseContactAt(s, k);
+    }
     if (ended.empty()) return;
+    // Told in the order the pairs began, as the contacts pass tells them.
+    std::sort(ended.begin(), ended.end(), [](const Contact& p, const Contact& q) { return p.key < q.key; });
     ++s.endings;
     GameObject* own = c->gameObject();
     const bool ownHears = !c->enabled() && own && own->activeInHierarchy() && !own->destroyPending();
@@ -388,62 +686,129 @@ void Physics::install() { Engine::setPhysicsHook(&Physics::step); }
 
 void Physics::step() {
     PhysicsState& s = state();
-    struct Entry {
-        Collider* collider;
-        GameObject* object;
-        std::uint32_t id;
-        WorldShape shape;
-    };
-    // What the pair loop looks at, packed tight: it runs n² / 2 times.
-    struct Broad {
-        Vector3 lo, hi;
-        int layer;
-        bool trigger;
-    };
-    std::vector<Entry> entries;
-    std::vector<Broad> broad;
-    entries.reserve(s.colliders.size());
-    broad.reserve(s.colliders.size());
-    for (Collider* c : s.colliders) {
-        entries.push_back({c, c->gameObject(), c->contactId_, worldShape(*c)});
-        const Bounds& b = entries.back().shape.bounds;
-        broad.push_back({b.min(), b.max(), c->gameObject()->layer, c->isTrigger});
+    ++s.step;
+    const bool matrixChanged = s.stepMatrixVersion != s.matrixVersion;
+    s.stepMatrixVersion = s.matrixVersion;
+    s.moving.clear();
+    s.bigs.clear();
+    s.entered.clear();
+
+    // Which bodies moved since the last step; the still ones come to rest.
+    for (size_t n = 0; n < s.bodies.size(); ++n) {
+        Body& b = s.bodies[n];
+        if (!b.collider) continue;
+        const int i = static_cast<int>(n);
+        refreshShape(s, b);
+        const bool moved = !b.stepSeen || matrixChanged || b.stepStamp != b.shapeStamp || !(b.stepParams == b.shapeParams);
+        b.stepSeen = true;
+        b.stepStamp = b.shapeStamp;
+        b.stepParams = b.shapeParams;
+        if (moved) {
+            b.still = 0;
+            unrest(s, i);
+        } else if (b.still < kRestAfter) {
+            ++b.still;
+        }
+        if (!b.placed) {
+            unrest(s, i);
+            b.active = true;  // tested against nothing: its contacts end
+            continue;
+        }
+        if (b.big) {
+            unrest(s, i);
+            b.active = b.still < kRestAfter;
+            s.bigs.push_back(i);
+            continue;
+        }
+        if (!b.resting && b.still >= kRestAfter) rest(s, i);
+        b.active = !b.resting;
+        if (b.active) s.moving.push_back(i);
     }
 
-    std::vector<Contact> now;
-    now.reserve(s.contacts.size() + 16);
-    for (size_t i = 0; i < broad.size(); ++i) {
-        const Broad x = broad[i];
-        for (size_t j = i + 1; j < broad.size(); ++j) {
-            const Broad& y = broad[j];
-            if (!x.trigger && !y.trigger) continue;
-            if (x.lo.x > y.hi.x || y.lo.x > x.hi.x || x.lo.z > y.hi.z || y.lo.z > x.hi.z || x.lo.y > y.hi.y ||
-                y.lo.y > x.hi.y)
+    // The moving bodies, bucketed by the cells they cover.
+    s.movingStart.fill(0);
+    for (int i : s.moving) {
+        const Cells& c = s.bodies[static_cast<size_t>(i)].cells;
+        for (int cx = c.x0; cx <= c.x1; ++cx)
+            for (int cz = c.z0; cz <= c.z1; ++cz) ++s.movingStart[bucketOf(cx, cz) + 1];
+    }
+    for (int k = 0; k < kBuckets; ++k) s.movingStart[static_cast<size_t>(k) + 1] += s.movingStart[static_cast<size_t>(k)];
+    s.movingEntries.resize(static_cast<size_t>(s.movingStart[kBuckets]));
+    {
+        std::array<int, kBuckets> fill;
+        std::copy(s.movingStart.begin(), s.movingStart.end() - 1, fill.begin());
+        for (int i : s.moving) {
+            const Cells& c = s.bodies[static_cast<size_t>(i)].cells;
+            for (int cx = c.x0; cx <= c.x1; ++cx)
+                for (int cz = c.z0; cz <= c.z1; ++cz)
+                    s.movingEntries[static_cast<size_t>(fill[bucketOf(cx, cz)]++)] = {i, cx, cz};
+        }
+    }
+
+    // Each pair once: in the first cell (lowest x, then z) both cover.
+    for (int i : s.moving) {
+        const Cells& c = s.bodies[static_cast<size_t>(i)].cells;
+        for (int cx = c.x0; cx <= c.x1; ++cx)
+            for (int cz = c.z0; cz <= c.z1; ++cz) {
+                const std::uint32_t bucket = bucketOf(cx, cz);
+                for (const GridEntry& e : s.staticGrid[bucket]) {
+                    if (e.cx != cx || e.cz != cz) continue;
+                    const Cells& o = s.bodies[static_cast<size_t>(e.body)].restCells;
+                    if (std::max(c.x0, o.x0) != cx || std::max(c.z0, o.z0) != cz) continue;
+                    testPair(s, i, e.body);
+                }
+                const int end = s.movingStart[bucket + 1];
+                for (int k = s.movingStart[bucket]; k < end; ++k) {
+                    const GridEntry& e = s.movingEntries[static_cast<size_t>(k)];
+                    if (e.body <= i || e.cx != cx || e.cz != cz) continue;
+                    const Cells& o = s.bodies[static_cast<size_t>(e.body)].cells;
+                    if (std::max(c.x0, o.x0) != cx || std::max(c.z0, o.z0) != cz) continue;
+                    testPair(s, i, e.body);
+                }
+            }
+    }
+    // Bodies too big for the grid, the plain way.
+    for (int i : s.bigs) {
+        const Body& big = s.bodies[static_cast<size_t>(i)];
+        for (size_t n = 0; n < s.bodies.size(); ++n) {
+            const Body& o = s.bodies[n];
+            const int j = static_cast<int>(n);
+            if (!o.collider || j == i || !o.placed) continue;
+            if (!big.active && !o.active) continue;
+            if (o.big && o.active && (!big.active || j < i)) continue;  // the other big one tests it
+            testPair(s, i, j);
+        }
+    }
+
+    // Contacts not found again end, unless neither side was tested.
+    std::vector<Contact> exited;
+    for (size_t k = 0; k < s.contacts.size();) {
+        Contact& c = s.contacts[k];
+        if (c.seen != s.step) {
+            if (!s.bodies[static_cast<size_t>(c.sa)].active && !s.bodies[static_cast<size_t>(c.sb)].active) {
+                c.seen = s.step;
+            } else {
+                exited.push_back(std::move(c));
+                eraseContactAt(s, k);
                 continue;
-            if (!layersTouch(x.layer, y.layer)) continue;
-            const Entry& ex = entries[i];
-            const Entry& ey = entries[j];
-            if (ex.object == ey.object || related(ex.object, ey.object)) continue;
-            if (!shapesOverlap(ex.shape, ey.shape)) continue;
-            now.push_back({pairKey(ex.id, ey.id), ex.collider, ey.collider});
+            }
         }
+        ++k;
     }
-    std::sort(now.begin(), now.end(), [](const Contact& p, const Contact& q) { return p.key < q.key; });
+    // Stays go only where someone listens.
+    std::vector<Contact> stayed;
+    for (const Contact& c : s.contacts)
+        if (c.born != s.step &&
+            (hears(s.bodies[static_cast<size_t>(c.sa)]) || hears(s.bodies[static_cast<size_t>(c.sb)])))
+            stayed.push_back(c);
 
-    // Compare with the last step's contacts; both lists are sorted by key.
-    std::vector<Contact> entered, stayed, exited;
-    size_t i = 0, j = 0;
-    while (i < s.contacts.size() || j < now.size()) {
-        if (j == now.size() || (i < s.contacts.size() && s.contacts[i].key < now[j].key)) {
-            exited.push_back(s.contacts[i++]);
-        } else if (i == s.contacts.size() || now[j].key < s.contacts[i].key) {
-            entered.push_back(now[j++]);
-        } else {
-            stayed.push_back(now[j++]);
-            ++i;
-        }
-    }
-    s.contacts = std::move(now);
+    // Told in the order the pairs' keys give, the same every run.
+    auto byKey = [](const Contact& p, const Contact& q) { return p.key < q.key; };
+    std::sort(exited.begin(), exited.end(), byKey);
+    std::vector<Contact> entered = std::move(s.entered);
+    s.entered.clear();
+    std::sort(entered.begin(), entered.end(), byKey);
+    std::sort(stayed.begin(), stayed.end(), byKey);
 
     // A handler may end other contacts (disabling, deactivating); those are
     // told at once by removeCollider, so each message checks its pair still holds.
@@ -469,6 +834,16 @@ void Physics::step() {
 
 bool Physics::overlaps(const Collider& a, const Collider& b) { return shapesOverlap(worldShape(a), worldShape(b)); }
 
+namespace {
+// The collider's shape as it stands now, from its body when that is current.
+const WorldShape& currentShape(int body) {
+    PhysicsState& s = state();
+    Body& b = s.bodies[static_cast<size_t>(body)];
+    refreshShape(s, b);
+    return b.shape;
+}
+} // namespace
+
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
@@ -477,7 +852,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     for (Collider* c : state().colliders) {
         if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
         if (!inMask(c->gameObject()->layer, layerMask)) continue;
-        if (auto hit = rayShape(unit, worldShape(*c), c); hit && hit->distance <= maxDistance) hits.push_back(*hit);
+        if (auto hit = rayShape(unit, currentShape(c->body_), c); hit && hit->distance <= maxDistance) hits.push_back(*hit);
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& p, const RaycastHit& q) { return p.distance < q.distance; });
@@ -501,14 +876,16 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     for (Collider* c : state().colliders) {
         if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
         if (!inMask(c->gameObject()->layer, layerMask)) continue;
-        if (shapesOverlap(probe, worldShape(*c))) found.push_back(c);
+        if (shapesOverlap(probe, currentShape(c->body_))) found.push_back(c);
     }
     return found;
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!validLayer(a, "IgnoreLayerCollision") || !validLayer(b, "IgnoreLayerCollision")) return;
-    auto& m = state().ignored;
+    PhysicsState& s = state();
+    auto& m = s.ignored;
+    const auto before = m;
     if (ignore) {
         m[static_cast<size_t>(a)] |= 1u << b;
         m[static_cast<size_t>(b)] |= 1u << a;
@@ -516,14 +893,20 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
         m[static_cast<size_t>(a)] &= ~(1u << b);
         m[static_cast<size_t>(b)] &= ~(1u << a);
     }
+    if (m != before) ++s.matrixVersion;  // every pair is looked at again
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
     if (!validLayer(a, "GetIgnoreLayerCollision") || !validLayer(b, "GetIgnoreLayerCollision")) return false;
-    return !layersTouch(a, b);
+    return (state().ignored[static_cast<size_t>(a)] >> b) & 1u;
 }
 
-void Physics::resetLayerCollisions() { state().ignored.fill(0); }
+void Physics::resetLayerCollisions() {
+    PhysicsState& s = state();
+    const bool any = std::any_of(s.ignored.begin(), s.ignored.end(), [](std::uint32_t r) { return r != 0; });
+    s.ignored.fill(0);
+    if (any) ++s.matrixVersion;
+}
 
 int Physics::colliderCount() { return static_cast<int>(state().colliders.size()); }
 int Physics::contactCount() { return static_cast<int>(state().contacts.size()); }

@@ -16,7 +16,7 @@ struct RoutineEntry {
     std::coroutine_handle<> leaf;  // the innermost routine, the one to resume
     WaitKind wait = WaitKind::NextFrame;
     double until = 0;
-    int frame = 0;  // frame in which the wait began
+    int frame = 0;  // pass of Update in which the wait began (Time::updateCount)
     std::function<bool()> condition;
     bool running = false;
     bool finished = false;
@@ -59,7 +59,7 @@ constexpr double kClockSlack = 1e-9;  // summed 1/60 steps land a hair short of 
 
 bool due(const RoutineEntry& e) {
     if (e.finished || e.running || e.wait == WaitKind::EndOfFrame) return false;
-    if (Time::frameCount() <= e.frame) return false;
+    if (Time::updateCount() <= e.frame) return false;
     switch (e.wait) {
     case WaitKind::NextFrame: return true;
     case WaitKind::GameTime: return Time::timeAsDouble() + kClockSlack >= e.until;
@@ -143,7 +143,7 @@ int Routines::count() {
 void WaitAwaiter::await_suspend(Routine::handle_type routine) {
     RoutineEntry* e = routine.promise().entry;
     e->wait = kind;
-    e->frame = Time::frameCount();
+    e->frame = Time::updateCount();
     e->condition = nullptr;
     switch (kind) {
     case WaitKind::GameTime: e->until = Time::timeAsDouble() + amount; break;

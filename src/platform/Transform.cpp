@@ -16,32 +16,90 @@ glm::vec3 safeDivide(const glm::vec3& a, const glm::vec3& b) {
 }
 } // namespace
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::invalidate() {
+    // A stale transform's subtree is stale already: nothing below has been
+    // worked out since, as that would have needed this one first.
+    if (stale_) return;
+    stale_ = inverseStale_ = true;
+    changed_ = ++lastStamp_;
+    for (Transform* c : children_) c->invalidate();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+void Transform::refreshWorld() const {
+    if (!stale_) return;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        parent_->refreshWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
+    inverseStale_ = true;
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    invalidate();
+}
+
+void Transform::setLocalRotation(const glm::quat& q) {
+    const glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
+    invalidate();
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    invalidate();
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+    refreshWorld();
+    return world_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    refreshWorld();
+    if (inverseStale_) {
+        inverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return inverse_;
+}
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    refreshWorld();
+    return glm::vec3(world_[3]);
 }
 
 void Transform::setPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    refreshWorld();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    refreshWorld();
+    return worldScale_;
 }
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
@@ -129,6 +187,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
+    invalidate();
     if (wasActive != go->activeInHierarchy()) go->propagateActivation();
 }
 
@@ -142,6 +201,7 @@ void Transform::detachForDestroy() {
     localPosition_ = worldPos;
     localRotation_ = worldRot;
     localScale_ = worldScale;
+    invalidate();
 }
 
 Transform* Transform::root() const {

@@ -2,6 +2,15 @@
 // Position, rotation and scale of a GameObject, relative to its parent.
 // Every object has exactly one; the parent links form the object tree, so
 // children follow their parent and are destroyed with it.
+//
+// The world pose (matrix, rotation, scale) is worked out when first asked
+// for and kept until this transform or one above it changes: any change of
+// a local value, or a new parent, marks the whole subtree below as stale
+// (a stale transform's children are always stale too, so marking stops at
+// one that already is). Each change that makes a transform stale also gives
+// it a new change stamp, which physics compares to tell the colliders that
+// moved since its last step from the ones that stand still.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +25,13 @@ class Transform final : public Component {
 public:
     // Relative to the parent (the world for root objects).
     const glm::vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p);
     const glm::quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const glm::quat& q);
     const glm::vec3& localScale() const { return localScale_; }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s);
     glm::vec3 localEulerAngles() const { return qm::eulerAngles(localRotation_); }
-    void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = euler(degrees); }
+    void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(euler(degrees)); }
 
     // In the world.
     glm::vec3 position() const;
@@ -50,8 +59,8 @@ public:
     // Orbits a world point about a world axis.
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
+    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     // Directions turn with the object but ignore scale; vectors also scale.
@@ -81,6 +90,10 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
 
+    // Changes when this transform's world pose may have changed (its own
+    // local values, a parent's, a new parent); never goes back.
+    std::uint64_t changeStamp() const { return changed_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -89,12 +102,25 @@ private:
 
     // Leaves the parent without any activation callbacks, keeping the world pose.
     void detachForDestroy();
+    // Marks this subtree's world poses stale.
+    void invalidate();
+    void refreshWorld() const;
 
     glm::vec3 localPosition_{0, 0, 0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // The world pose, valid while !stale_ (the inverse while !inverseStale_).
+    mutable glm::mat4 world_{1};
+    mutable glm::mat4 inverse_{1};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1, 1, 1};
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
+    std::uint64_t changed_ = 0;
+    static inline std::uint64_t lastStamp_ = 0;
 };
 
 } // namespace qm

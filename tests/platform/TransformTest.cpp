@@ -165,3 +165,51 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     EXPECT_EQ(c->GetSiblingIndex(), 0);
     EXPECT_EQ(a->GetSiblingIndex(), 2);
 }
+
+// The cached world pose must never lag behind a change anywhere above it.
+TEST_F(TransformTest, CachedWorldPoseFollowsEveryChangeAbove) {
+    Transform* grand = GameObject::Create("tower")->transform();
+    Transform* parent = GameObject::Create("turret", grand)->transform();
+    Transform* child = GameObject::Create("barrel", parent)->transform();
+    child->setLocalPosition({0, 0, 1});
+    EXPECT_TRUE(near(child->position(), {0, 0, 1}));  // worked out, now cached
+
+    grand->setPosition({10, 0, 0});
+    EXPECT_TRUE(near(child->position(), {10, 0, 1}));
+    parent->setLocalEulerAngles({0, 90, 0});
+    EXPECT_TRUE(near(child->position(), {11, 0, 0}));
+    grand->setLocalScale({2, 2, 2});
+    EXPECT_TRUE(near(child->position(), {12, 0, 0}));
+    EXPECT_TRUE(near(child->lossyScale(), {2, 2, 2}));
+    EXPECT_TRUE(near(parent->InverseTransformPoint({12, 0, 0}), {0, 0, 1}));
+
+    Transform* other = GameObject::Create("other")->transform();
+    other->setPosition({0, 5, 0});
+    child->SetParent(other, false);  // keeps its local values, moves with the new parent
+    EXPECT_TRUE(near(child->position(), {0, 5, 1}));
+    other->setPosition({0, 6, 0});
+    EXPECT_TRUE(near(child->position(), {0, 6, 1}));
+    grand->setPosition({100, 0, 0});  // no longer above it
+    EXPECT_TRUE(near(child->position(), {0, 6, 1}));
+}
+
+TEST_F(TransformTest, ChangeStampMovesWithTheWorldPoseOnly) {
+    Transform* parent = GameObject::Create("hero")->transform();
+    Transform* child = GameObject::Create("range", parent)->transform();
+    (void)child->position();
+    const auto still = child->changeStamp();
+    (void)child->position();
+    child->setLocalPosition(child->localPosition());  // the same value is no change
+    EXPECT_EQ(child->changeStamp(), still);
+
+    parent->setPosition({1, 0, 0});
+    const auto moved = child->changeStamp();
+    EXPECT_NE(moved, still);
+    (void)child->position();
+    parent->setPosition({2, 0, 0});
+    EXPECT_NE(child->changeStamp(), moved);
+    const auto beforeReparent = child->changeStamp();
+    (void)child->position();
+    child->SetParent(nullptr);
+    EXPECT_NE(child->changeStamp(), beforeReparent);
+}

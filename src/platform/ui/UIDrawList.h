@@ -5,7 +5,7 @@
 // renderer only rasterises what is here:
 //
 //     UIDrawList list;
-//     ui::buildDrawList(list);           // once a frame, after Engine::step
+//     ui::buildDrawList(list);           // once a frame, after the ticks (render hook)
 //     for (const UIDrawCommand& c : list.commands)
 //         std::visit(overloaded{[&](const UIQuad& q) { ... },
 //                               [&](const UITextRun& t) { ... }}, c);
