@@ -2,7 +2,7 @@
 assets/Effects: the forbidden marker on road, the focus-target marker, the
 "upgrade affordable" arrow, the spawn puff and the start light and signpost
 at each path start, the level-up sparkle, the puff where a cleared tree
-lands, the selected defender's range ring, the shield dome and the five
+lands, the selected defender's range ring, the selection marker, the shield dome and the five
 visuals shown when a skill button is pressed.
 
     python3 content/models/make_hud_models.py
@@ -194,6 +194,15 @@ def range_ring():
     return node(children=[rim], animator=anim(looping("idle", [spin("Rim", 12)]), "idle"))
 
 
+def select_cell():
+    """The selection marker floating over the tapped cell: a small white
+    diamond turning on the spot."""
+    gem = node("Gem", mesh=[cone("top", (0, 0.9, 0), (1.8, 1.8, 1.8), WHITE, emissive=0.5),
+                            cone("bottom", (0, -0.9, 0), (1.8, 1.8, 1.8), "#d8cfb8", rot=(180, 0, 0), emissive=0.3)])
+    states = looping("idle", [spin("Gem", 2.0), track("Gem", "position", [[0, 0, 0, 0], [0.7, 0, 0.8, 0], [1.4, 0, 0, 0]])])
+    return node(children=[gem], animator=anim(states, "idle"))
+
+
 # ---- the Mother Tree's skills ----
 
 def shield_dome():
@@ -331,6 +340,7 @@ def main():
     write(WORLD + "startTable", start_table())
     write(WORLD + "MoveBuffedItem", move_buffed_item())
     write(WORLD + "heroSelectingSky", range_ring())
+    write(WORLD + "PointObj", select_cell())
     write(SKILL + "TimoEff_shield", shield_dome())
     for name, make in SKILL_VISUALS.items():
         write("Effects/timo_skill/" + name, make())
