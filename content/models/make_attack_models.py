@@ -181,10 +181,10 @@ def aixi_skill():
 
 def luckylady_skill():
     # Bul5LINEs_6: one bolt of the electric fan, a jagged zigzag.
-    zig = node("Bolt", mesh=[box("seg0", (-1.2, 0.3, 0), (1.6, 0.35, 0.35), "#ffe34a", (0, 0, 25), emissive=1.0),
-                             box("seg1", (0, -0.1, 0), (1.6, 0.35, 0.35), "#ffe34a", (0, 0, -30), emissive=1.0),
-                             box("seg2", (1.2, 0.3, 0), (1.6, 0.35, 0.35), "#ffe34a", (0, 0, 25), emissive=1.0),
-                             sphere("tip", (2.0, 0.6, 0), 0.6, "#ffffff", emissive=1.0)])
+    zig = node("Bolt", mesh=[box("seg0", (-1.7, 0.4, 0), (2.3, 0.5, 0.5), "#ffe34a", (0, 0, 25), emissive=1.0),
+                             box("seg1", (0, -0.15, 0), (2.3, 0.5, 0.5), "#ffe34a", (0, 0, -30), emissive=1.0),
+                             box("seg2", (1.7, 0.4, 0), (2.3, 0.5, 0.5), "#ffe34a", (0, 0, 25), emissive=1.0),
+                             sphere("tip", (2.8, 0.85, 0), 0.9, "#ffffff", emissive=1.0)])
     return attack("luckylady_skill", [zig], {"fly": st([flicker("Bolt", 0.12, 0.3)], 0.12, loop=True)})
 
 
@@ -263,8 +263,8 @@ def gailun_skill():
         cone("head", (0, -5, 0), (1.6, 2.4, 1.6), "#c8fff0", (180, 0, 0), emissive=0.6),
         box("fletchA", (0, 3.6, 0), (2.0, 1.6, 0.12), "#ffffff"),
         box("fletchB", (0, 3.6, 0), (0.12, 1.6, 2.0), "#ffffff")])
-    swirl = node("Swirl", mesh=[box("gust%d" % i, (x, 1 + i, z), (5, 0.5, 1), "#f4fffc", (0, a + 90, 0))
-                                for i, (x, z, a) in enumerate(ring(6, 4))])
+    swirl = node("Swirl", mesh=[box("gust%d" % i, (x, 1 + i, z), (7, 0.8, 1.6), "#f4fffc", (0, a + 90, 0), emissive=0.4)
+                                for i, (x, z, a) in enumerate(ring(6, 5.5))])
     impact, length = 0.3, 0.7
     states = {"play": st([track("Arrow", "position", [[0, 0, 0, 0], [impact, 0, -38, 0], [length, 0, -38, 0]],
                                 smooth=False),

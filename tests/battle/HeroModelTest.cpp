@@ -105,6 +105,26 @@ TEST_F(HeroModelTest, ADefenderPlacedWithSoldiersInRangeShootsAfterHalfItsInterv
     EXPECT_LT(waited, 0.5f * h->heroData->atkSpeed + 0.05f);
 }
 
+TEST_F(HeroModelTest, ABulletStillChasingItsSoldierHoldsTheNextShotBack) {
+    HeroModel* h = place(40021);
+    setSkillChance(h, 0);
+    TargetDummy* runner = dummy(Vector3(20, 0, 0));
+    ASSERT_TRUE(runUntil([&] { return h->atkEffect->activeSelf(); }, 2.0f));
+    // Faster than the arrow: it never catches up while the soldier runs.
+    runner->velocity = Vector3(300, 0, 0);
+    qm::LogCapture log;
+    runSeconds(3 * h->heroData->atkSpeed);
+    EXPECT_TRUE(h->atkEffect->activeSelf());
+    EXPECT_EQ(runner->hits, 0);
+    int warnings = 0;
+    for (const auto& line : log.lines())
+        warnings += line.text == "Time comes but 40021 has atkEffect.activeSelf = true => delay attack";
+    EXPECT_EQ(warnings, 1);  // once for the held-back shot, not every frame
+    runner->velocity = Vector3(0);
+    ASSERT_TRUE(runUntil([&] { return runner->hits > 0; }, 5.0f));
+    EXPECT_EQ(runner->hits, 1);
+}
+
 TEST_F(HeroModelTest, SoldiersJoinTheRangeListInOrderOfEntryAndLeaveItWhenTheyGo) {
     HeroModel* h = place(40021);
     setSkillChance(h, 0);
