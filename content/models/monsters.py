@@ -145,11 +145,12 @@ def footman():
     whose crimson pennant flies above every head."""
     c = {"chest": STEEL, "skirt": STEEL_DARK, "legs": "#4a4a56", "tabard": ROYAL, "emblem": CRIMSON,
          "sleeves": STEEL, "greaves": STEEL_DARK}
-    spear = [cylinder("shaft", (0, 0.3, 0.06), (0.05, 2.1, 0.05), LEATHER),
-             cone("spearhead", (0, 1.46, 0.06), (0.1, 0.26, 0.1), STEEL_LIGHT, emissive=0.15),
-             cylinder("socket", (0, 1.31, 0.06), (0.07, 0.06, 0.07), BRASS),
-             box("pennant", (0, 1.16, -0.12), (0.02, 0.16, 0.3), CRIMSON, (0, 0, 0)),
-             cone("pennantTail", (0, 1.16, -0.32), (0.16, 0.14, 0.02), CRIMSON, (-90, 0, 0))]
+    # Long enough to stand over every head, short of the health bar.
+    spear = [cylinder("shaft", (0, 0.2, 0.06), (0.05, 1.3, 0.05), LEATHER),
+             cone("spearhead", (0, 0.98, 0.06), (0.1, 0.26, 0.1), STEEL_LIGHT, emissive=0.15),
+             cylinder("socket", (0, 0.84, 0.06), (0.07, 0.06, 0.07), BRASS),
+             box("pennant", (0, 0.72, -0.12), (0.02, 0.16, 0.3), CRIMSON),
+             cone("pennantTail", (0, 0.72, -0.32), (0.16, 0.14, 0.02), CRIMSON, (-90, 0, 0))]
     mesh = torso(c) + head() + [
         sphere("hatDome", (0, 1.24, 0), (0.38, 0.26, 0.38), STEEL),
         cylinder("hatBrim", (0, 1.2, 0), (0.62, 0.04, 0.62), STEEL_DARK),
@@ -158,7 +159,7 @@ def footman():
     ]
     body = node("Body", mesh=mesh, children=[leg(c, "L"), leg(c, "R"), arm(c, "L"),
                                               arm(c, "R", held=spear, pose=(-8, 0, 0))])
-    return soldier("footman", body, walk(0.6, arm_r=3), 12.5, 3.3, 3.8, 8.0)
+    return soldier("footman", body, walk(0.6, arm_r=3), 13.3, 3.3, 3.8, 8.0)
 
 
 def shieldbearer():
@@ -385,7 +386,7 @@ def captain():
     body = node("Body", mesh=mesh, children=[leg(c, "L", 1.15), leg(c, "R", 1.15), arm(c, "L", 1.15),
                                               arm(c, "R", 1.15, sword, pose=(-70, 0, 0)), cape])
     swish = [track("Body/Cape", "rotation", [[0, 4, 0, 0], [0.4, 14, 0, 0], [0.8, 4, 0, 0]])]
-    return soldier("captain", body, walk(0.8, stride=24, arm_r=8, bob=0.4, extra=swish), 20.0, 5.0, 6.5, 10.8)
+    return soldier("captain", body, walk(0.8, stride=24, arm_r=8, bob=0.4, extra=swish), 22.5, 5.0, 6.5, 10.8)
 
 
 def warlord():
