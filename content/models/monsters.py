@@ -268,11 +268,13 @@ def ironclad():
     """The heavy: a block of dark plate twice a footman's width, round
     pauldrons, a barred bucket helm with brass trim, and a war hammer
     carried on the right shoulder. Stomps slowly, rocking side to side."""
-    c = {"chest": IRON, "skirt": IRON_DARK, "legs": IRON_DARK, "sleeves": IRON, "greaves": IRON,
-         "boots": IRON_DARK, "pauldron": STEEL_DARK, "gloves": IRON_DARK, "tabard": CRIMSON_DARK, "emblem": BRASS}
+    # Dark plate, but its pauldrons and hammer catch the light, so it still
+    # shows on the autumn's dark roads.
+    c = {"chest": IRON, "skirt": IRON_DARK, "legs": IRON_DARK, "sleeves": IRON, "greaves": STEEL_DARK,
+         "boots": IRON_DARK, "pauldron": STEEL, "gloves": IRON_DARK, "tabard": CRIMSON, "emblem": BRASS}
     # Held upright at the side, its head standing above the helm.
     hammer = [cylinder("haft", (0, 0.1, 0.06), (0.08, 1.2, 0.08), LEATHER_DARK),
-              box("hammerHead", (0, 0.74, 0.06), (0.3, 0.32, 0.56), STEEL_DARK),
+              box("hammerHead", (0, 0.74, 0.06), (0.3, 0.32, 0.56), STEEL),
               box("hammerBand", (0, 0.74, 0.06), (0.32, 0.34, 0.1), BRASS),
               cone("hammerSpike", (0, 0.98, 0.06), (0.12, 0.2, 0.12), STEEL),
               sphere("haftKnob", (0, -0.5, 0.06), 0.1, BRASS)]
