@@ -80,7 +80,9 @@ def arm(c, side, bulk=1.0, held=(), pose=(0, 0, 0), shoulder=0.86):
 def walk(period, stride=28, arms=20, bob=0.35, lean=0.0, sway=0.0, arm_l=None, arm_r=None, extra=()):
     """The march, looping: legs swing from the hips, arms against them, the
     body rises twice a step. `arm_l`/`arm_r` override an arm's swing (a
-    spear or shield arm barely moves)."""
+    spear or shield arm barely moves). A cycle of two steps, each about
+    2 x leg x sin(stride), covers about what the kind's table speed walks
+    in `period` seconds, so feet don't skate on the road."""
     T = period
     al = arms if arm_l is None else arm_l
     ar = arms if arm_r is None else arm_r
@@ -188,7 +190,7 @@ def shieldbearer():
     ] + shield
     body = node("Body", mesh=mesh, children=[leg(c, "L", 1.1), leg(c, "R", 1.1), arm(c, "L", 1.1, pose=(-50, 0, 0)),
                                               arm(c, "R", 1.1, sword)])
-    return soldier("shieldbearer", body, walk(0.85, stride=20, arm_l=2, arm_r=12, bob=0.25, sway=3),
+    return soldier("shieldbearer", body, walk(0.62, stride=21, arm_l=2, arm_r=12, bob=0.25, sway=3),
                    12.5, 3.8, 4.2, 8.2)
 
 
@@ -291,7 +293,7 @@ def ironclad():
     body = node("Body", mesh=mesh, children=[leg(c, "L", 1.45), leg(c, "R", 1.45),
                                               arm(c, "L", 1.55, pose=(0, 0, -14), shoulder=0.88),
                                               arm(c, "R", 1.55, hammer, pose=(0, 0, 14), shoulder=0.88)])
-    return soldier("ironclad", body, walk(1.1, stride=16, arm_l=10, arm_r=3, bob=0.2, sway=5), 14.0, 5.0, 5.6, 8.8)
+    return soldier("ironclad", body, walk(0.8, stride=18, arm_l=10, arm_r=3, bob=0.25, sway=5), 14.0, 5.0, 5.6, 8.8)
 
 
 def hawkrider():
