@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+class GridItemModel;
+
 class BattleScreens {
 public:
     virtual ~BattleScreens() = default;
@@ -51,4 +53,9 @@ public:
     virtual void checkGuideDestroyTree() {}
     virtual void checkGuide6() {}
     virtual void hideGuidePanelTeemo() {}
+    // Taps on the map during the tutorial: an empty cell, a tree (its
+    // record), a defender.
+    virtual void checkGuide1() {}
+    virtual void checkGuide3(const GridItemModel& record) { (void)record; }
+    virtual void checkGuide5() {}
 };

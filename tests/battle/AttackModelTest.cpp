@@ -62,6 +62,23 @@ protected:
     GameObject* holder_ = nullptr;
 };
 
+TEST_F(AttackModelTest, EveryAttackAndHitTemplateOfTheSkillTablePlaysWithoutAWord) {
+    qm::LogCapture log;
+    for (const Skill& row : SkillData::Instance().SkillList) {
+        std::vector<std::string> paths{"Effects/" + row.resouce1 + "/" + row.action};
+        if (!row.actionHit.empty()) paths.push_back("Effects/" + row.resouce2 + "/" + row.actionHit);
+        for (const std::string& path : paths) {
+            GameObject* o = qm::Instantiate(path, Vector3(0), qm::identityRotation());
+            ASSERT_NE(o, nullptr) << path;
+            if (path == paths.front()) {
+                EXPECT_NE(o->GetComponent<AttackModel>(), nullptr) << path;
+            }
+        }
+    }
+    runSeconds(1.5f);
+    for (const auto& line : log.lines()) ADD_FAILURE() << line.text;
+}
+
 // One soldier the shot is meant for, one it must leave alone.
 TEST_F(AttackModelTest, EveryAttackTypeHitsWhatItAimsAtAndSparesTheRest) {
     struct Case {

@@ -424,11 +424,20 @@ TEST_F(HeroModelTest, ACopyOfAPlacedDefenderBuildsItsOwnAttacksAndLeavesTheOrigi
     EXPECT_TRUE(h->atkEffect);
 }
 
+// The soldiers' own status visuals (slow, freeze, burn, shock) come and go
+// with their effects; switched off here, whatever is left to count in the
+// world belongs to the defenders.
+void quietSoldierEffects(GamePlayController* fx) {
+    for (auto* slot : {&fx->slowDownIce, &fx->slowDownIceFull, &fx->slowDownToxic, &fx->slowDownToxicFull,
+                       &fx->burningEffect, &fx->TimoEffect_shock, &fx->monsterDeadEffect, &fx->dieMushroom})
+        slot->reset();
+}
+
 // Many shots of every kind create nothing after the first volleys: the
 // attacks, extra shots, fan bolts and hit effects are all reused.
 TEST_F(HeroModelTest, AttackObjectsAreReusedShotAfterShot) {
     controller();
-    effects();
+    quietSoldierEffects(effects());
     const int kinds[] = {40013, 40023, 40033, 40043, 40053, 40063, 40073, 40083, 41003};
     for (int id : kinds) {
         SCOPED_TRACE(id);
@@ -449,7 +458,7 @@ TEST_F(HeroModelTest, AttackObjectsAreReusedShotAfterShot) {
         qm::Engine::reset();
         declareBattleLayers();
         controller();
-        effects();
+        quietSoldierEffects(effects());
     }
 }
 
