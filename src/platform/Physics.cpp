@@ -129,6 +129,7 @@ float boxPointDistance2(const Vector3& p, const WorldShape& box) {
 // The distance from a point moving along a segment to a box is convex in
 // the segment parameter, so a ternary search finds its smallest value.
 float boxSegmentDistance2(const Vector3& a, const Vector3& b, const WorldShape& box) {
+    if (a == b) return boxPointDistance2(a, box);  // a sphere
     float lo = 0, hi = 1;
     for (int i = 0; i < 40; ++i) {
         const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
@@ -177,6 +178,16 @@ bool shapesTouch(const WorldShape& x, const WorldShape& y) {
     const bool xRound = x.kind != ColliderShape::Box, yRound = y.kind != ColliderShape::Box;
     if (xRound && yRound) {
         const float r = x.radius + y.radius;
+        // A sphere's core is a point: a range sphere against a monster's
+        // capsule is the common case.
+        if (y.a == y.b) {
+            const Vector3 d = y.a - closestOnSegment(y.a, x.a, x.b);
+            return glm::dot(d, d) <= r * r;
+        }
+        if (x.a == x.b) {
+            const Vector3 d = x.a - closestOnSegment(x.a, y.a, y.b);
+            return glm::dot(d, d) <= r * r;
+        }
         return segmentSegmentDistance2(x.a, x.b, y.a, y.b) <= r * r;
     }
     if (xRound) return boxSegmentDistance2(x.a, x.b, y) <= x.radius * x.radius;
@@ -354,8 +365,7 @@ struct Body {
     Cells cells;
     // What the last step saw, to tell whether the body moved since.
     bool stepSeen = false;
-    std::uint64_t stepStamp = 0;
-    ShapeParams stepParams;
+    bool changed = false;  // the shape was worked out again since the last step
     int still = 0;
     bool resting = false;  // in the static grid
     Cells restCells;       // where it was put there
@@ -474,6 +484,8 @@ struct PhysicsState {
     std::array<int, kBuckets + 1> movingStart{};
     std::vector<int> moving, bigs;
     std::vector<Contact> entered;
+    // Component::hearingVersion() when no contact had a side hearing stays.
+    std::uint64_t quietVersion = ~0ull;
 };
 
 PhysicsState& state() {
@@ -512,6 +524,7 @@ void refreshShape(PhysicsState& s, Body& b) {
     if (b.shapeValid && stamp == b.shapeStamp && params == b.shapeParams && b.matrixVersion == s.matrixVersion)
         return;
     b.shapeValid = true;
+    b.changed = true;
     b.shapeStamp = stamp;
     b.shapeParams = params;
     b.matrixVersion = s.matrixVersion;
@@ -742,10 +755,9 @@ void Physics::step() {
         if (!b.collider) continue;
         const int i = static_cast<int>(n);
         refreshShape(s, b);
-        const bool moved = !b.stepSeen || matrixChanged || b.stepStamp != b.shapeStamp || !(b.stepParams == b.shapeParams);
+        const bool moved = !b.stepSeen || matrixChanged || b.changed;
         b.stepSeen = true;
-        b.stepStamp = b.shapeStamp;
-        b.stepParams = b.shapeParams;
+        b.changed = false;
         if (moved) {
             b.still = 0;
             unrest(s, i);
@@ -828,7 +840,6 @@ void Physics::step() {
     }
 
     // Contacts not found again end, unless neither side was tested.
-    // Stays go only where someone listens.
     std::vector<Contact> exited, stayed;
     for (size_t k = 0; k < s.contacts.size();) {
         Contact& c = s.contacts[k];
@@ -841,8 +852,22 @@ void Physics::step() {
                 continue;
             }
         }
-        if (c.born != s.step && (hears(s, c.sa) || hears(s, c.sb))) stayed.push_back(c);
         ++k;
+    }
+    // Stays go only where someone listens. Nobody in the game does; while no
+    // component anywhere changes and no contact has a listener, only the
+    // new contacts need a look (they get their first stay next step).
+    if (s.quietVersion == Component::hearingVersion()) {
+        for (const Contact& c : s.entered)
+            if (hears(s, c.sa) || hears(s, c.sb)) s.quietVersion = ~0ull;
+    } else {
+        bool anyone = false;
+        for (const Contact& c : s.contacts)
+            if (hears(s, c.sa) || hears(s, c.sb)) {
+                anyone = true;
+                if (c.born != s.step) stayed.push_back(c);
+            }
+        if (!anyone) s.quietVersion = Component::hearingVersion();
     }
 
     // Told in the order the pairs' keys give, the same every run.
