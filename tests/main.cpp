@@ -1,5 +1,6 @@
 // Test start-up: nothing a test does may touch the player's real data.
 #include "platform/Log.h"
+#include "scenes/GameComponents.h"
 #include "platform/Prefs.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     ::unsetenv("QUILLMERE_STORE_KEY");
     qm::Prefs::openInMemory();
     if (!std::getenv("QM_TEST_LOG")) qm::Log::setEcho(false);
+    // As the game does, before any template loads.
+    registerGameComponents();
     int rc = RUN_ALL_TESTS();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -3,6 +3,7 @@
 #include "MapsCommand.h"
 #include "TablesCommand.h"
 #include "core/Bootstrap.h"
+#include "scenes/GameComponents.h"
 #include "core/GS.h"
 #include "storage/HeroManage.h"
 #include "storage/KvUserInfo.h"
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
     qm::Log::setEcho(std::getenv("QM_CLI_LOG") != nullptr);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage();
+    // Every component kind the templates name, before any template loads.
+    registerGameComponents();
     if (args[0] == "prefs" && args.size() >= 2 && args[1] == "dump") {
         bool json = false;
         for (size_t i = 2; i < args.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Showcase.h"
 #include "storage/KvUserMap.h"
@@ -136,6 +137,8 @@ int parseFlags(int argc, char** argv, Flags& f) {
 }
 
 void registerScenes() {
+    // Every component kind the templates name, before any template loads.
+    registerGameComponents();
     scenes::registerGameScenes();
     if (!qm::SceneManager::hasScene(scenes::kShowcase))
         qm::SceneManager::registerScene(scenes::kShowcase, scenes::buildShowcase);

@@ -6,13 +6,7 @@ struct tagName {
     static constexpr const char* enemy = "enemy";
 };
 
-struct languageName {
-    static constexpr const char* English = "EN";
-    static constexpr const char* Vietnamese = "VN";
-    static constexpr const char* Japanese = "JP";
-    // Declared only: there is no Chinese text set; the table falls back to English.
-    static constexpr const char* Chinese = "CN";
-};
+#include "text/LanguageName.h"
 
 struct sceneName {
     static constexpr const char* start = "Start";

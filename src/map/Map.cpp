@@ -53,7 +53,6 @@ std::string Map::mapResourcePath(int world, int map) {
 
 void Map::Awake() {
     ins = this;
-    registerMapComponents();
     ChangeSizeMap();
     listIDRandomOnWorld1 = {20022, 20012, 20011, 20007};
 }

@@ -7,7 +7,6 @@
 #include "data/ItemData.h"
 #include "data/MapLevelData.h"
 #include "map/Map.h"
-#include "map/MapItem.h"
 #include "platform/GameObject.h"
 #include "platform/Render.h"
 #include "platform/Resources.h"
@@ -44,9 +43,6 @@ Vector4 skyOf(int world) { return world == 1 ? kit::rgb("#f2d6b0") : kit::rgb("#
 } // namespace
 
 MapView buildMapView() {
-    // The map's components (trees dressing for the world among them) must
-    // be known before any map template is read and cached.
-    registerMapComponents();
     const int world = KvUserMap::Instance().currentWorldLevel;
 
     MapView view;

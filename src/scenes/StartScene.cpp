@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/GS.h"
-#include "core/StartGame.h"
+#include "screens/StartGame.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"

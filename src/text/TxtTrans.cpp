@@ -1,6 +1,6 @@
 #include "text/TxtTrans.h"
 
-#include "core/Names.h"
+#include "text/LanguageName.h"
 #include "platform/Log.h"
 
 void TxtTrans::SetLang(const std::string& langName) {

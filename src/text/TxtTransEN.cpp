@@ -2,7 +2,7 @@
 // line breaks, so the panels laid out for English fit them too.
 #include "text/TxtTrans.h"
 
-#include "core/Names.h"
+#include "text/LanguageName.h"
 
 void TxtTrans::setLangEng() {
     static const Table table = {

@@ -5,7 +5,7 @@
 // the roster gives them.
 #include "text/TxtTrans.h"
 
-#include "core/Names.h"
+#include "text/LanguageName.h"
 
 void TxtTrans::setLangJapan() {
     static const Table table = {

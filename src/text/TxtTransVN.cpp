@@ -3,7 +3,7 @@
 // "Chương 1: Mùa Xuân" does not say "Mùa" twice.
 #include "text/TxtTrans.h"
 
-#include "core/Names.h"
+#include "text/LanguageName.h"
 
 void TxtTrans::setLangVN() {
     static const Table table = {

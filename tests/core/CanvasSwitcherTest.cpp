@@ -1,7 +1,7 @@
 // A point of the 3D map as a position on the screen canvas, and the close
 // button of simple panels.
 #include "core/CanvasSwitcher.h"
-#include "core/DisableObject.h"
+#include "screens/DisableObject.h"
 
 #include "platform/Application.h"
 #include "platform/Audio.h"

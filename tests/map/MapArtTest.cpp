@@ -31,8 +31,6 @@ protected:
         Engine::reset();
         saved_ = Resources::root();
         Resources::setRoot(QM_DEFAULT_ASSETS_DIR);
-        registerMapComponents();
-        registerSeasonLook();
         Templates::clearCache();
         tables_ = maps::loadTables();
     }

@@ -1,7 +1,7 @@
 // The start scene's controller, driven through the real start scene: the
 // screen set-up, the Back key with the exit popup, and the Play button's
 // play-time check.
-#include "core/StartGame.h"
+#include "screens/StartGame.h"
 
 #include "core/GS.h"
 #include "core/Names.h"

@@ -1,4 +1,4 @@
-#include "core/StartGame.h"
+#include "screens/StartGame.h"
 
 #include <algorithm>
 

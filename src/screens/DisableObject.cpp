@@ -1,4 +1,4 @@
-#include "core/DisableObject.h"
+#include "screens/DisableObject.h"
 
 #include "platform/GameObject.h"
 #include "sound/SoundManager.h"
