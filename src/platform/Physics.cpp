@@ -292,7 +292,7 @@ bool inMask(int layer, int mask) {
 // plain way.
 
 constexpr float kGridCell = 16.0f;      // world units; about a battle cell
-constexpr int kBuckets = 1024;          // hashed cells; a power of two
+constexpr int kBuckets = 256;           // hashed cells (a battle map covers about 120); a power of two
 constexpr int kMaxCellsPerBody = 256;   // more than this: tested the plain way
 constexpr int kRestAfter = 4;           // still steps before a body rests
 
@@ -356,7 +356,6 @@ struct Body {
     std::uint64_t shapeStamp = 0;
     ShapeParams shapeParams;
     std::uint64_t matrixVersion = 0;
-    WorldShape shape;
     Vector3 lo{0}, hi{0};
     std::uint32_t layerBit = 0, meets = 0;
     bool trigger = false;
@@ -469,6 +468,7 @@ struct PhysicsState {
     std::vector<Collider*> colliders;  // enabled on active objects, in the order they were enabled
     std::vector<Body> bodies;
     std::vector<Broad> broad;  // by body slot
+    std::vector<WorldShape> shapes;  // by body slot, kept apart: only pairs that meet read them
     std::vector<Flags> flags;  // by body slot
     std::vector<int> freeBodies;
     std::vector<Contact> contacts;  // in no order; `index` finds them by key
@@ -528,9 +528,10 @@ void refreshShape(PhysicsState& s, Body& b) {
     b.shapeStamp = stamp;
     b.shapeParams = params;
     b.matrixVersion = s.matrixVersion;
-    b.shape = worldShape(c);
-    b.lo = b.shape.bounds.min();
-    b.hi = b.shape.bounds.max();
+    WorldShape& shape = s.shapes[static_cast<size_t>(b.slot)];
+    shape = worldShape(c);
+    b.lo = shape.bounds.min();
+    b.hi = shape.bounds.max();
     b.trigger = params.trigger;
     if (params.layer >= 0 && params.layer < 32) {
         b.layerBit = 1u << params.layer;
@@ -587,16 +588,16 @@ inline void testPair(PhysicsState& s, int i, int j) {
         y.lo.y > x.hi.y)
         return;
     if (x.object == y.object || (x.root == y.root && related(x.object, y.object))) return;
-    const Body& bx = s.bodies[static_cast<size_t>(i)];
-    const Body& by = s.bodies[static_cast<size_t>(j)];
-    if (!shapesTouch(bx.shape, by.shape)) return;
+    if (!shapesTouch(s.shapes[static_cast<size_t>(i)], s.shapes[static_cast<size_t>(j)])) return;
     const std::uint64_t key = pairKey(x.id, y.id);
     if (const int pos = s.index.find(key); pos >= 0) {
         s.contacts[static_cast<size_t>(pos)].seen = s.step;
         return;
     }
     const bool xFirst = x.id < y.id;
-    Contact k{key, xFirst ? bx.collider : by.collider, xFirst ? by.collider : bx.collider, xFirst ? i : j,
+    Collider* cx = s.bodies[static_cast<size_t>(i)].collider;
+    Collider* cy = s.bodies[static_cast<size_t>(j)].collider;
+    Contact k{key, xFirst ? cx : cy, xFirst ? cy : cx, xFirst ? i : j,
               xFirst ? j : i, s.step, s.step};
     s.index.set(key, static_cast<int>(s.contacts.size()));
     s.contacts.push_back(k);
@@ -689,6 +690,7 @@ void Physics::addCollider(Collider* c) {
         s.bodies.emplace_back();
         s.broad.emplace_back();
         s.flags.emplace_back();
+        s.shapes.emplace_back();
     }
     s.broad[static_cast<size_t>(slot)] = Broad{};
     s.flags[static_cast<size_t>(slot)] = Flags{};
@@ -908,7 +910,7 @@ const WorldShape& currentShape(int body) {
     PhysicsState& s = state();
     Body& b = s.bodies[static_cast<size_t>(body)];
     refreshShape(s, b);
-    return b.shape;
+    return s.shapes[static_cast<size_t>(body)];
 }
 } // namespace
 
