@@ -471,7 +471,17 @@ struct PhysicsState {
     std::vector<WorldShape> shapes;  // by body slot, kept apart: only pairs that meet read them
     std::vector<Flags> flags;  // by body slot
     std::vector<int> freeBodies;
-    std::vector<Contact> contacts;  // in no order; `index` finds them by key
+    // The contacts, in no order (`index` finds them by key): what each step
+    // reads apart from the colliders' handles, which only messages need.
+    struct Hot {
+        std::uint64_t key, seen, born;
+        int sa, sb;
+    };
+    struct Ends {
+        Handle<Collider> a, b;
+    };
+    std::vector<Hot> contacts;
+    std::vector<Ends> ends;
     ContactIndex index;
     std::uint32_t nextId = 1;
     std::uint64_t endings = 0;  // contacts ended by removeCollider so far
@@ -503,10 +513,17 @@ bool hasContact(std::uint64_t key) { return state().index.find(key) >= 0; }
 void eraseContactAt(PhysicsState& s, size_t k) {
     s.index.erase(s.contacts[k].key);
     if (k + 1 != s.contacts.size()) {
-        s.contacts[k] = std::move(s.contacts.back());
+        s.contacts[k] = s.contacts.back();
+        s.ends[k] = std::move(s.ends.back());
         s.index.set(s.contacts[k].key, static_cast<int>(k));
     }
     s.contacts.pop_back();
+    s.ends.pop_back();
+}
+
+Contact contactAt(const PhysicsState& s, size_t k) {
+    const PhysicsState::Hot& h = s.contacts[k];
+    return {h.key, s.ends[k].a, s.ends[k].b, h.sa, h.sb, h.seen, h.born};
 }
 
 Cells cellsOf(const Vector3& lo, const Vector3& hi) {
@@ -600,7 +617,8 @@ inline void testPair(PhysicsState& s, int i, int j) {
     Contact k{key, xFirst ? cx : cy, xFirst ? cy : cx, xFirst ? i : j,
               xFirst ? j : i, s.step, s.step};
     s.index.set(key, static_cast<int>(s.contacts.size()));
-    s.contacts.push_back(k);
+    s.contacts.push_back({key, s.step, s.step, k.sa, k.sb});
+    s.ends.push_back({k.a, k.b});
     s.entered.push_back(std::move(k));
 }
 
@@ -723,7 +741,7 @@ void Physics::removeCollider(Collider* c) {
             ++k;
             continue;
         }
-        ended.push_back(std::move(s.contacts[k]));
+        ended.push_back(contactAt(s, k));
         eraseContactAt(s, k);
     }
     if (ended.empty()) return;
@@ -844,12 +862,12 @@ void Physics::step() {
     // Contacts not found again end, unless neither side was tested.
     std::vector<Contact> exited, stayed;
     for (size_t k = 0; k < s.contacts.size();) {
-        Contact& c = s.contacts[k];
+        PhysicsState::Hot& c = s.contacts[k];
         if (c.seen != s.step) {
             if (!s.flags[static_cast<size_t>(c.sa)].active && !s.flags[static_cast<size_t>(c.sb)].active) {
                 c.seen = s.step;
             } else {
-                exited.push_back(std::move(c));
+                exited.push_back(contactAt(s, k));
                 eraseContactAt(s, k);
                 continue;
             }
@@ -864,11 +882,13 @@ void Physics::step() {
             if (hears(s, c.sa) || hears(s, c.sb)) s.quietVersion = ~0ull;
     } else {
         bool anyone = false;
-        for (const Contact& c : s.contacts)
+        for (size_t k = 0; k < s.contacts.size(); ++k) {
+            const PhysicsState::Hot& c = s.contacts[k];
             if (hears(s, c.sa) || hears(s, c.sb)) {
                 anyone = true;
-                if (c.born != s.step) stayed.push_back(c);
+                if (c.born != s.step) stayed.push_back(contactAt(s, k));
             }
+        }
         if (!anyone) s.quietVersion = Component::hearingVersion();
     }
 
