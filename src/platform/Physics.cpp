@@ -74,7 +74,7 @@ WorldShape worldShape(const Collider& c) {
     return w;
 }
 
-Vector3 closestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
+[[gnu::always_inline]] inline Vector3 closestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
     const Vector3 ab = b - a;
     const float len2 = glm::dot(ab, ab);
     if (len2 < 1e-12f) return a;
