@@ -1,6 +1,6 @@
-// The contacts pass at battle scale: monsters walking through defenders
-// range spheres, every collider a trigger-capable body on layer 0 (no layer
-// matrix), so the grid and the narrow phase carry all of it.
+// The contacts pass at battle scale: monsters walking through defenders'
+// range spheres with every layer meeting every other (no battle matrix), so
+// the grid and the narrow phase carry all of it.
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
