@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -292,13 +293,25 @@ bool inMask(int layer, int mask) {
 // plain way.
 
 constexpr float kGridCell = 16.0f;      // world units; about a battle cell
-constexpr int kBuckets = 256;           // hashed cells (a battle map covers about 120); a power of two
+// Cells are hashed with the layer of what lies in them, so a monster looks
+// only at what its layer meets (the ranges, not the cells and trees around
+// it). Powers of two: the static grid is kept, the moving one made each step.
+constexpr int kStaticBuckets = 4096;
+constexpr int kMovingBuckets = 256;
+constexpr int kNoLayer = 32;            // the key of layers outside the matrix
 constexpr int kMaxCellsPerBody = 256;   // more than this: tested the plain way
 constexpr int kRestAfter = 4;           // still steps before a body rests
 
-inline std::uint32_t bucketOf(int cx, int cz) {
-    return ((static_cast<std::uint32_t>(cx) * 73856093u) ^ (static_cast<std::uint32_t>(cz) * 19349663u)) &
-           (kBuckets - 1);
+inline std::uint32_t bucketOf(int cx, int cz, int layer, std::uint32_t buckets) {
+    return ((static_cast<std::uint32_t>(cx) * 73856093u) ^ (static_cast<std::uint32_t>(cz) * 19349663u) ^
+            (static_cast<std::uint32_t>(layer) * 83492791u)) &
+           (buckets - 1);
+}
+
+// The layer keys a body with this `meets` looks under, given the keys
+// present: the layers it meets, and always the ones outside the matrix.
+inline std::uint64_t keysToSearch(std::uint32_t meets, std::uint64_t present) {
+    return (static_cast<std::uint64_t>(meets) | (1ull << kNoLayer)) & present;
 }
 
 // One cell a body covers. It carries what rules most pairs out, so the
@@ -358,6 +371,7 @@ struct Body {
     std::uint64_t matrixVersion = 0;
     Vector3 lo{0}, hi{0};
     std::uint32_t layerBit = 0, meets = 0;
+    int layerKey = 0;     // its layer, or kNoLayer
     bool trigger = false;
     bool placed = false;  // finite bounds
     bool big = false;
@@ -368,6 +382,7 @@ struct Body {
     int still = 0;
     bool resting = false;  // in the static grid
     Cells restCells;       // where it was put there
+    int restLayerKey = 0;  // and under which layer
 };
 
 // What the pair test looks at first, packed tight (one per body slot).
@@ -489,9 +504,12 @@ struct PhysicsState {
     std::array<std::uint32_t, 32> ignored{};  // bit b of row a: layers a and b don't touch
     std::uint64_t matrixVersion = 1;
     std::uint64_t stepMatrixVersion = 0;
-    std::array<std::vector<GridEntry>, kBuckets> staticGrid;
+    std::array<std::vector<GridEntry>, kStaticBuckets> staticGrid;
+    std::array<int, kNoLayer + 1> staticLayerBodies{};  // resting bodies by layer key
+    std::uint64_t staticKeys = 0;                        // bit k: some rest under layer key k
     std::vector<GridEntry> movingEntries;
-    std::array<int, kBuckets + 1> movingStart{};
+    std::array<int, kMovingBuckets + 1> movingStart{};
+    std::uint64_t movingKeys = 0;
     std::vector<int> moving, bigs;
     std::vector<Contact> entered;
     // Component::hearingVersion() when no contact had a side hearing stays.
@@ -553,8 +571,10 @@ void refreshShape(PhysicsState& s, Body& b) {
     if (params.layer >= 0 && params.layer < 32) {
         b.layerBit = 1u << params.layer;
         b.meets = ~s.ignored[static_cast<size_t>(params.layer)];
+        b.layerKey = params.layer;
     } else {
         b.layerBit = b.meets = ~0u;  // outside the matrix: meets everything
+        b.layerKey = kNoLayer;
     }
     Broad& q = s.broad[static_cast<size_t>(b.slot)];
     q = {b.lo, b.layerBit, b.hi, b.meets, b.object, c.transform()->root(), b.id, b.trigger};
@@ -572,18 +592,22 @@ void rest(PhysicsState& s, int i) {
     Body& b = s.bodies[static_cast<size_t>(i)];
     b.resting = true;
     b.restCells = b.cells;
+    b.restLayerKey = b.layerKey;
+    if (s.staticLayerBodies[static_cast<size_t>(b.layerKey)]++ == 0) s.staticKeys |= 1ull << b.layerKey;
     for (int cx = b.cells.x0; cx <= b.cells.x1; ++cx)
         for (int cz = b.cells.z0; cz <= b.cells.z1; ++cz)
-            s.staticGrid[bucketOf(cx, cz)].push_back({i, cx, cz, b.cells.x0, b.cells.z0, b.layerBit, b.trigger});
+            s.staticGrid[bucketOf(cx, cz, b.layerKey, kStaticBuckets)].push_back(
+                {i, cx, cz, b.cells.x0, b.cells.z0, b.layerBit, b.trigger});
 }
 
 void unrest(PhysicsState& s, int i) {
     Body& b = s.bodies[static_cast<size_t>(i)];
     if (!b.resting) return;
     b.resting = false;
+    if (--s.staticLayerBodies[static_cast<size_t>(b.restLayerKey)] == 0) s.staticKeys &= ~(1ull << b.restLayerKey);
     for (int cx = b.restCells.x0; cx <= b.restCells.x1; ++cx)
         for (int cz = b.restCells.z0; cz <= b.restCells.z1; ++cz) {
-            auto& bucket = s.staticGrid[bucketOf(cx, cz)];
+            auto& bucket = s.staticGrid[bucketOf(cx, cz, b.restLayerKey, kStaticBuckets)];
             for (size_t k = 0; k < bucket.size(); ++k)
                 if (bucket[k].body == i && bucket[k].cx == cx && bucket[k].cz == cz) {
                     bucket[k] = bucket.back();
@@ -803,22 +827,26 @@ void Physics::step() {
 
     // The moving bodies, bucketed by the cells they cover.
     s.movingStart.fill(0);
+    s.movingKeys = 0;
     for (int i : s.moving) {
-        const Cells& c = s.bodies[static_cast<size_t>(i)].cells;
+        const Body& b = s.bodies[static_cast<size_t>(i)];
+        const Cells& c = b.cells;
+        s.movingKeys |= 1ull << b.layerKey;
         for (int cx = c.x0; cx <= c.x1; ++cx)
-            for (int cz = c.z0; cz <= c.z1; ++cz) ++s.movingStart[bucketOf(cx, cz) + 1];
+            for (int cz = c.z0; cz <= c.z1; ++cz) ++s.movingStart[bucketOf(cx, cz, b.layerKey, kMovingBuckets) + 1];
     }
-    for (int k = 0; k < kBuckets; ++k) s.movingStart[static_cast<size_t>(k) + 1] += s.movingStart[static_cast<size_t>(k)];
-    s.movingEntries.resize(static_cast<size_t>(s.movingStart[kBuckets]));
+    for (int k = 0; k < kMovingBuckets; ++k)
+        s.movingStart[static_cast<size_t>(k) + 1] += s.movingStart[static_cast<size_t>(k)];
+    s.movingEntries.resize(static_cast<size_t>(s.movingStart[kMovingBuckets]));
     {
-        std::array<int, kBuckets> fill;
+        std::array<int, kMovingBuckets> fill;
         std::copy(s.movingStart.begin(), s.movingStart.end() - 1, fill.begin());
         for (int i : s.moving) {
             const Body& b = s.bodies[static_cast<size_t>(i)];
             const Cells& c = b.cells;
             for (int cx = c.x0; cx <= c.x1; ++cx)
                 for (int cz = c.z0; cz <= c.z1; ++cz)
-                    s.movingEntries[static_cast<size_t>(fill[bucketOf(cx, cz)]++)] = {
+                    s.movingEntries[static_cast<size_t>(fill[bucketOf(cx, cz, b.layerKey, kMovingBuckets)]++)] = {
                         i, cx, cz, c.x0, c.z0, b.layerBit, b.trigger};
         }
     }
@@ -833,15 +861,22 @@ void Physics::step() {
             return e.cx == cx && e.cz == cz && (meets & e.layerBit) && (trigger || e.trigger) &&
                    std::max(c.x0, e.x0) == cx && std::max(c.z0, e.z0) == cz;
         };
+        const std::uint64_t staticKeys = keysToSearch(meets, s.staticKeys);
+        const std::uint64_t movingKeys = keysToSearch(meets, s.movingKeys);
         for (int cx = c.x0; cx <= c.x1; ++cx)
             for (int cz = c.z0; cz <= c.z1; ++cz) {
-                const std::uint32_t bucket = bucketOf(cx, cz);
-                for (const GridEntry& e : s.staticGrid[bucket])
-                    if (worth(e, cx, cz)) testPair(s, i, e.body);
-                const int end = s.movingStart[bucket + 1];
-                for (int k = s.movingStart[bucket]; k < end; ++k) {
-                    const GridEntry& e = s.movingEntries[static_cast<size_t>(k)];
-                    if (e.body > i && worth(e, cx, cz)) testPair(s, i, e.body);
+                for (std::uint64_t keys = staticKeys; keys; keys &= keys - 1) {
+                    const int key = std::countr_zero(keys);
+                    for (const GridEntry& e : s.staticGrid[bucketOf(cx, cz, key, kStaticBuckets)])
+                        if (worth(e, cx, cz)) testPair(s, i, e.body);
+                }
+                for (std::uint64_t keys = movingKeys; keys; keys &= keys - 1) {
+                    const std::uint32_t bucket = bucketOf(cx, cz, std::countr_zero(keys), kMovingBuckets);
+                    const int end = s.movingStart[bucket + 1];
+                    for (int k = s.movingStart[bucket]; k < end; ++k) {
+                        const GridEntry& e = s.movingEntries[static_cast<size_t>(k)];
+                        if (e.body > i && worth(e, cx, cz)) testPair(s, i, e.body);
+                    }
                 }
             }
     }
