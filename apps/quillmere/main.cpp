@@ -6,11 +6,15 @@
 #include "core/GS.h"
 #include "platform/Application.h"
 #include "platform/InputScript.h"
+#include "platform/Time.h"
+#include "battle/GridController.h"
+#include "scenes/BattleScript.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Showcase.h"
+#include "scenes/SoldierLineup.h"
 #include "storage/KvUserMap.h"
 #include "text/TxtTrans.h"
 
@@ -144,6 +148,7 @@ void registerScenes() {
         qm::SceneManager::registerScene(scenes::kShowcase, scenes::buildShowcase);
     if (!qm::SceneManager::hasScene(scenes::kShowcaseCrowd))
         qm::SceneManager::registerScene(scenes::kShowcaseCrowd, scenes::buildShowcaseCrowd);
+    scenes::registerSoldierLineup();
 }
 
 #ifdef QM_WITH_BACKEND
@@ -189,6 +194,25 @@ int main(int argc, char** argv) {
     o.bench = flags.bench;
     o.fixedStep = flags.fixedStep || !flags.screenshot.empty() || flags.bench;
     if (!flags.script.empty() && !qm::InputScript::load(flags.script, script)) return 2;
+    if (!flags.script.empty()) {
+        // A scripted run plays battle commands through the panels' handlers
+        // and says how each battle ended, for whoever replays it.
+        scenes::installBattleCommands();
+        GridController::onBattleEvent = [](std::string_view kind, const nlohmann::json&) {
+            if (kind != "win" && kind != "fail") return;
+            const GridController* g = GridController::instance;
+            nlohmann::json line = {{"result", kind}, {"frame", qm::Time::frameCount()}};
+            if (g) {
+                line["stars"] = g->starsWon();
+                line["lives"] = g->lives();
+                line["wave"] = g->wave();
+                line["waves"] = g->totalWave;
+                line["coins"] = g->coinsWon();
+            }
+            std::printf("Battle over: %s\n", line.dump().c_str());
+            std::fflush(stdout);
+        };
+    }
     o.start = [&flags] {
         openFirstScene(flags);
         if (!flags.script.empty()) script.attach();

@@ -6,8 +6,10 @@ watchtower to a spired keep.
 
 Each template is what the battle expects of a defender: the root named
 with the id on physics layer 6 (its range sphere goes there, where taps
-do not look), and a child "Dummy3D" tagged "hero" with a touch volume and
-the animator states "idle", "attack" and "skill"."""
+do not look) carrying the HeroModel that makes it fight (and, for the
+dragon keeper, the DragonModel naming the dragon's head), and a child
+"Dummy3D" tagged "hero" with a touch volume and the animator states
+"idle", "attack" and "skill"."""
 
 from modelkit import (CELL, animator, bob, box, box_collider, capsule, capsule_collider, cone, cylinder, limb,
                       node, ring, sphere, state, track, write)
@@ -265,7 +267,11 @@ def elf(kind, level):
     parts = elf_body(colours, robe) + kit(colours, level)
     children = [dragon(level)] if kit is dragon_keeper else []
     body = node("Body", position=(0, BASE_TOP, 0), scale=(s, s, s), mesh=parts, children=children)
-    return node(layer=RANGE_LAYER, shadow={"radius": 4.6, "opacity": 0.3}, children=[
+    components = [{"type": "HeroModel"}]
+    if kit is dragon_keeper:
+        # The fire breath comes out of the dragon's mouth.
+        components.append({"type": "DragonModel", "settings": {"headDragon": "Dummy3D/Body/Dragon/Head"}})
+    return node(layer=RANGE_LAYER, shadow={"radius": 4.6, "opacity": 0.3}, components=components, children=[
         node("Dummy3D", tag="hero", mesh=base(colours["tunic"], level),
              colliders=[capsule_collider((0, 6, 0), 3.6, 12.5)], animator=animator(elf_states()), children=[body])])
 
@@ -328,7 +334,8 @@ def tower(level):
         "skill": state([track("Body", "scale", [[0, 1, 1, 1], [0.2, 1.04, 0.96, 1.04], [0.5, 1, 1, 1]]),
                         track("Top", "rotation", [[0, 0, 0, 0], [0.5, 0, 360, 0]], smooth=False)], length=0.5),
     }
-    return node(layer=RANGE_LAYER, shadow={"radius": d * 0.8 + 2, "opacity": 0.32}, children=[
+    return node(layer=RANGE_LAYER, shadow={"radius": d * 0.8 + 2, "opacity": 0.32},
+                components=[{"type": "HeroModel"}], children=[
         node("Dummy3D", tag="hero", colliders=[box_collider((0, height / 2, 0), (2 * CELL - 4, height, 2 * CELL - 4))],
              animator=animator(states), children=[node("Body", mesh=body), top])])
 

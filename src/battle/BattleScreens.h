@@ -6,7 +6,10 @@
 // Without one (tests that build only the battle world, the simulator) the
 // battle uses `fallback()`, which logs what a screen would show and settles
 // a win's coins and next map as the win screen would, so progress is right.
+#include <functional>
 #include <string>
+
+class GridItemModel;
 
 class BattleScreens {
 public:
@@ -30,6 +33,14 @@ public:
     virtual void showGame(bool isForceShow) { (void)isForceShow; }
     virtual void updateCoinText() {}
 
+    // ---- the Mother Tree skill shop ----
+    // Opens the shop over the battle; onClose runs when it is closed or a
+    // purchase is confirmed. Without a shop, onClose runs at once.
+    virtual void openSkillShop(std::function<void()> onClose) {
+        if (onClose) onClose();
+    }
+    virtual void closeSkillShop() {}
+
     // ---- the defender information table ----
     virtual bool isHeroInfoShowing() { return false; }
     virtual void heroInfoPressClose() {}
@@ -42,4 +53,9 @@ public:
     virtual void checkGuideDestroyTree() {}
     virtual void checkGuide6() {}
     virtual void hideGuidePanelTeemo() {}
+    // Taps on the map during the tutorial: an empty cell, a tree (its
+    // record), a defender.
+    virtual void checkGuide1() {}
+    virtual void checkGuide3(const GridItemModel& record) { (void)record; }
+    virtual void checkGuide5() {}
 };

@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleLayers.h"
+#include "battle/BattleScreens.h"
+#include "battle/GamePlayController.h"
+#include "battle/GridController.h"
+#include "core/Names.h"
+#include "map/Map.h"
+#include "map/MapItem.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Template.h"
 #include "platform/Time.h"
 #include "platform/ui/EventSystem.h"
+#include "sound/SoundManager.h"
 
 using namespace qm;
 
@@ -90,7 +100,97 @@ void InteractUserMap::oneFinger(const Touch& t, float dt) {
     const bool tap = Time::realtimeSinceStartup() - timeDown < kTapSeconds &&
                      glm::distance(t.position, posMouseDown) < kTapPixels;
     cancelPress();
-    if (tap && onTap) onTap(t.position);
+    if (!tap) return;
+    if (onTap) onTap(t.position);
+    else click3DSpace(t.position);
+}
+
+void InteractUserMap::setTarget(GameObject* target) {
+    GridController* grid = GridController::instance;
+    SoundManager::playButtonCommon();
+    grid->atkTarget = target;
+    grid->setTargetLocationSymbol();
+}
+
+void InteractUserMap::clearTarget(GameObject* cellObject) {
+    GridController::instance->setNullAtkTartget();
+    GamePlayController* play = GamePlayController::instance;
+    if (!cellObject || !play || !play->banSymbol) return;
+    Instantiate(play->banSymbol, cellObject->transform()->position() + Vector3(0, 0.1f * Map::CELL_HEIGHT, 0),
+                Quaternion(1, 0, 0, 0));
+}
+
+void InteractUserMap::click3DSpace(Vector2 screenPoint) {
+    GridController* grid = GridController::instance;
+    if (!grid) return;
+    grid->HideAllPanelsHero();
+
+    GameObject* hitObject = nullptr;
+    if (const Camera* cam = Camera::main()) {
+        const auto hit = Physics::Raycast(cam->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}), kTapRayLength,
+                                          battle_layers::kTapMask);
+        if (hit && hit->collider) hitObject = hit->collider->gameObject();
+    }
+
+    // The cell: the hit object's own, or for a defender's touch volume its defender's.
+    const MapItem* cell = hitObject ? hitObject->GetComponent<MapItem>() : nullptr;
+    if (!cell && hitObject && hitObject->tag == tagName::hero && hitObject->name == "Dummy3D")
+        if (Transform* parent = hitObject->transform()->parent()) cell = parent->gameObject()->GetComponent<MapItem>();
+    GridItemModel* record = cell ? grid->cellAt(cell->col, cell->row) : nullptr;
+
+    if (record) {
+        grid->colSel = cell->col;
+        grid->rowSel = cell->row;
+        GameObject* onCell = record->refObject ? record->refObject.get() : cell->gameObject();
+        const Vector3 at = onCell->transform()->position();
+        if (PointObj) PointObj->setPosition(at + Vector3(0, 0.7f * Map::CELL_HEIGHT, 0));
+        BattleScreens& screens = BattleScreens::get();
+        using Type = GridItemModel::Type;
+        switch (record->type) {
+        case Type::ITEM:
+        case Type::RANDOM:
+            SoundManager::play("p_Battle_Touchon");
+            setTarget(hitObject);
+            screens.checkGuide3(*record);
+            break;
+        case Type::HERO:
+            SoundManager::play("p_Battle_Touchon");
+            grid->refreshUpgradePanel(false, at + Map::VEC_CellH_HALF);
+            screens.checkGuide5();
+            break;
+        case Type::TOWER:
+            SoundManager::play("p_Battle_Touchon");
+            grid->refreshUpgradePanel(true, at + Map::VEC_CellH_HALF);
+            break;
+        case Type::NONE:
+            SoundManager::play("p_Battle_Touchon");
+            grid->ShowAddHeroPanel(at);
+            screens.checkGuide1();
+            break;
+        case Type::PATH:
+        case Type::BLOCK:
+            SoundManager::play("p_Battle_Touchoffp");
+            clearTarget(onCell);
+            break;
+        case Type::TEEMO:
+            break;
+        }
+        return;
+    }
+
+    // A soldier's touch volume: the soldier is the target.
+    if (hitObject && hitObject->tag == tagName::enemy && hitObject->name == "Dummy3D") {
+        if (Transform* parent = hitObject->transform()->parent()) {
+            SoundManager::play("p_Battle_Touchon");
+            setTarget(parent->gameObject());
+            return;
+        }
+    }
+
+    // Nothing that takes a tap: the target and the build panel go.
+    SoundManager::play("p_Battle_Touchoffp");
+    clearTarget(nullptr);
+    grid->hideAddPanel();
 }
 
 void InteractUserMap::twoFingers(float dt) {

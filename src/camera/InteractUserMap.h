@@ -8,8 +8,10 @@
 // a child of the pivot whose local z is its distance behind it (negative;
 // nearer to 0 is closer to the map).
 //
-// A short press that hardly moves is a tap: it goes to `onTap`, where the
-// battle routes it to the cell or monster under the finger.
+// A short press that hardly moves is a tap: `click3DSpace` routes it to the
+// battle by what stands under the finger (build on an empty cell, upgrade a
+// defender or tower, mark a tree or a soldier as the focus target, a
+// "forbidden" sign on road), unless `onTap` takes it instead.
 #include <functional>
 
 #include "platform/Component.h"
@@ -39,9 +41,13 @@ public:
 
     qm::Handle<qm::Transform> cameraDummy;
     qm::Handle<qm::Transform> cameraMain;
+    // The selection marker, moved onto the tapped cell.
+    qm::Handle<qm::Transform> PointObj;
 
-    // A tap at a screen point (the battle's cell and monster picking).
+    // Takes taps instead of click3DSpace when set (a rig without a battle).
     std::function<void(qm::Vector2)> onTap;
+    // Rays from a tap reach this far.
+    static constexpr float kTapRayLength = 1000;
 
     // Limits of the gestures, as the input step applies them.
     static constexpr float kMinPitch = 35, kMaxPitch = 89.9f;
@@ -64,6 +70,10 @@ public:
     // The pivot may pan over this half-extent around the map's centre: wide
     // when zoomed in, narrow when the whole map is in view.
     qm::Vector2 panLimit() const;
+
+    // Handles a tap at a screen point (pixels, bottom-left origin): hides the
+    // defender panels, then acts on the cell, defender or soldier under it.
+    void click3DSpace(qm::Vector2 screenPoint);
 
     bool isPressing() const { return isMouseDown; }
     bool isTurning() const { return isDragging; }
@@ -96,6 +106,10 @@ private:
     float cameraDistance() const;
 
     static bool onInterface(int pointerId);
+    // The focus target becomes `target`.
+    static void setTarget(qm::GameObject* target);
+    // Clears the focus target; with a cell object, shows the forbidden sign on it.
+    static void clearTarget(qm::GameObject* cellObject);
 
     // One-finger press.
     bool isMouseDown = false, isDragging = false;

@@ -149,9 +149,10 @@ TEST_F(Scenes, AnOpenMapStartsItsBattleAndALockedOneDoesNothing) {
     tap(mapButtons()[1]);
     EXPECT_EQ(activeScene(), sceneName::play);
     EXPECT_EQ(KvUserMap::Instance().currentMapLevel, 1);
+    frames(1);
     GameObject* title = find("PlayCanvas/SafeArea/MapTopBar/Face/Title");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetComponent<ui::Label>()->text, "<b>Map 1.2</b>");
+    EXPECT_EQ(title->GetComponent<ui::Label>()->text, "Map 1.2");
 }
 
 TEST_F(Scenes, LeavingABattleAfterThePlayPeriodStartsTheFreezeThen) {

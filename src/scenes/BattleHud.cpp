@@ -1,0 +1,659 @@
+#include "scenes/BattleHud.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/GamePlayController.h"
+#include "battle/GridController.h"
+#include "battle/HeroButton.h"
+#include "battle/skill_timo_controller.h"
+#include "camera/InteractUserMap.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Render.h"
+#include "platform/Template.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/SceneKit.h"
+#include "core/GS.h"
+#include "screens/HeroButtonFace.h"
+#include "screens/TopbarUIController.h"
+#include "screens/UIController.h"
+#include "text/TxtTrans.h"
+
+using namespace qm;
+using namespace qm::ui;
+
+namespace scenes {
+namespace {
+
+namespace colour = kit::colour;
+using kit::rgb;
+
+// ---- layout ----
+
+// Places elements one after another along a line from a start point of
+// their parent: across (dir +1 to the right, -1 to the left) or down.
+class Line {
+public:
+    enum class Axis { Across, Down };
+    Line(Vector2 anchor, Vector2 start, Axis axis, float gap, float dir = 1)
+        : anchor_(anchor), at_(start), axis_(axis), gap_(gap), dir_(dir) {}
+    GameObject* add(GameObject* element, Vector2 size) {
+        if (axis_ == Axis::Across) {
+            kit::place(element, anchor_, {dir_ > 0 ? 0.0f : 1.0f, anchor_.y}, at_, size);
+            at_.x += dir_ * (size.x + gap_);
+        } else {
+            kit::place(element, anchor_, {anchor_.x, 1}, at_, size);
+            at_.y -= size.y + gap_;
+        }
+        return element;
+    }
+    // Leaves room before the next element.
+    void skip(float space) {
+        if (axis_ == Axis::Across) at_.x += dir_ * space;
+        else at_.y -= space;
+    }
+
+private:
+    Vector2 anchor_, at_;
+    Axis axis_;
+    float gap_, dir_;
+};
+
+// A flat shape inside an icon, in fractions of the icon's box (x, y from the
+// bottom-left; w, h), rounded by `round` of its smaller side.
+struct Bit {
+    float x, y, w, h;
+    Vector4 colour;
+    float round = 0.5f;
+};
+
+// An icon drawn from flat rounded shapes, filling its parent.
+GameObject* drawIcon(GameObject* parent, const std::string& name, Vector2 size, std::initializer_list<Bit> bits) {
+    GameObject* icon = createUIObject(name, parent);
+    kit::place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    int n = 0;
+    for (const Bit& b : bits) {
+        GameObject* piece = createUIObject(name + std::to_string(n++), icon);
+        auto* rt = piece->GetComponent<RectTransform>();
+        rt->setAnchors({b.x, b.y}, {b.x + b.w, b.y + b.h});
+        rt->sizeDelta = {0, 0};
+        Image* image = kit::addPanel(piece, b.colour, std::min(b.w * size.x, b.h * size.y) * b.round);
+        image->raycastTarget = false;
+    }
+    return icon;
+}
+
+// The pictures of the HUD, each recognisable by its shape.
+GameObject* mushroomIcon(GameObject* parent, Vector2 size, Vector4 cap) {
+    return drawIcon(parent, "Mushroom", size,
+                    {{0.34f, 0.05f, 0.32f, 0.5f, colour::cream, 0.35f},
+                     {0.05f, 0.42f, 0.9f, 0.5f, cap, 0.5f},
+                     {0.22f, 0.62f, 0.16f, 0.16f, colour::cream},
+                     {0.58f, 0.7f, 0.14f, 0.14f, colour::cream}});
+}
+GameObject* mushroomIcon(GameObject* parent, Vector2 size) { return mushroomIcon(parent, size, colour::berry); }
+GameObject* heartIcon(GameObject* parent, Vector2 size) {
+    const Vector4 red = rgb("#e8434f");
+    return drawIcon(parent, "Heart", size,
+                    {{0.05f, 0.45f, 0.48f, 0.48f, red}, {0.47f, 0.45f, 0.48f, 0.48f, red},
+                     {0.1f, 0.38f, 0.8f, 0.25f, red, 0.2f}, {0.24f, 0.22f, 0.52f, 0.2f, red, 0.3f},
+                     {0.38f, 0.06f, 0.24f, 0.2f, red, 0.4f}});
+}
+GameObject* flagIcon(GameObject* parent, Vector2 size) {
+    return drawIcon(parent, "Flag", size,
+                    {{0.18f, 0.05f, 0.12f, 0.9f, colour::cream, 0.4f},
+                     {0.3f, 0.5f, 0.55f, 0.4f, colour::berry, 0.15f},
+                     {0.1f, 0.02f, 0.3f, 0.1f, colour::woodDark, 0.4f}});
+}
+GameObject* coinIcon(GameObject* parent, Vector2 size) {
+    return drawIcon(parent, "Coin", size,
+                    {{0.05f, 0.05f, 0.9f, 0.9f, rgb("#c98a1a")}, {0.15f, 0.15f, 0.7f, 0.7f, colour::gold},
+                     {0.42f, 0.28f, 0.16f, 0.44f, rgb("#e8a91e"), 0.4f}});
+}
+// An arrow pointing up: a shaft under a head built of closing steps.
+GameObject* upArrowIcon(GameObject* parent, Vector2 size, Vector4 c) {
+    return drawIcon(parent, "Up", size,
+                    {{0.36f, 0.04f, 0.28f, 0.44f, c, 0.2f}, {0.06f, 0.4f, 0.88f, 0.12f, c, 0.3f},
+                     {0.14f, 0.5f, 0.72f, 0.12f, c, 0.2f}, {0.23f, 0.6f, 0.54f, 0.12f, c, 0.2f},
+                     {0.32f, 0.7f, 0.36f, 0.12f, c, 0.2f}, {0.41f, 0.8f, 0.18f, 0.14f, c, 0.4f}});
+}
+
+// ---- buttons ----
+
+kit::ButtonLook lookOf(Vector4 face, Vector4 lip, float fontSize = 30, float corner = 24) {
+    kit::ButtonLook look;
+    look.face = face;
+    look.lip = lip;
+    look.fontSize = fontSize;
+    look.cornerRadius = corner;
+    return look;
+}
+
+// A round button with a drawn picture and no caption: the lip, the face and
+// the Button on the returned object; the picture goes on the face.
+struct IconButton {
+    GameObject* button = nullptr;
+    GameObject* face = nullptr;
+};
+IconButton makeIconButton(GameObject* parent, const std::string& name, float size, Vector4 face, Vector4 lip,
+                          std::function<void()> onClick) {
+    IconButton b;
+    b.face = kit::makePlaque(parent, name, face, lip, size / 2, 0, size * 0.08f);
+    b.button = b.face->parentObject();
+    kit::place(b.button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size});
+    b.face->GetComponent<Image>()->raycastTarget = false;
+    auto* button = b.button->AddComponent<Button>();
+    button->targetGraphic = b.face->GetComponent<Image>();
+    if (onClick) button->onClick.AddListener(std::move(onClick));
+    return b;
+}
+
+// A small round badge with a number, at a corner of a button.
+Label* addBadge(GameObject* button, const std::string& labelName, Vector2 corner, float size, Vector4 fill) {
+    GameObject* badge = createUIObject(labelName + "Badge", button);
+    kit::place(badge, corner, {0.5f, 0.5f}, {corner.x > 0.5f ? -size * 0.2f : size * 0.2f, size * 0.2f},
+               {size, size});
+    kit::addPanel(badge, colour::cream, size / 2)->raycastTarget = false;
+    GameObject* inner = createUIObject("Fill", badge);
+    inner->GetComponent<RectTransform>()->fillParent(3);
+    kit::addPanel(inner, fill, size / 2 - 3)->raycastTarget = false;
+    return kit::addLabel(inner, labelName, "0", size * 0.55f, colour::cream);
+}
+
+template <class T>
+std::function<void()> call(T* target, void (T::*method)()) {
+    return [h = Handle<T>(target), method] {
+        if (h) (h.get()->*method)();
+    };
+}
+
+// ---- the top of the screen ----
+
+// An icon and a number on a dark strip; gives the strip, the number's label in `label`.
+GameObject* makeCounter(GameObject* parent, const std::string& name, const std::string& labelName,
+                        GameObject* (*icon)(GameObject*, Vector2), Vector2 size, Handle<Label>& label) {
+    GameObject* strip = createUIObject(name, parent);
+    kit::place(strip, {0, 1}, {0, 1}, {0, 0}, size);
+    kit::addPanel(strip, rgb("#1d2b1ec0"), size.y / 2);
+    GameObject* iconBox = createUIObject("IconBox", strip);
+    kit::place(iconBox, {0, 0.5f}, {0, 0.5f}, {6, 0}, {size.y - 8, size.y - 8});
+    icon(iconBox, {size.y - 8, size.y - 8});
+    GameObject* text = createUIObject("Text", strip);
+    auto* rt = text->GetComponent<RectTransform>();
+    rt->fillParent();
+    rt->setOffsetMin({size.y + 2, 0});
+    rt->setOffsetMax({-12, 0});
+    label = kit::addShadowedLabel(text, labelName, "0", size.y * 0.55f, colour::cream, {0, -2}, colour::shadow,
+                                  TextAnchor::MiddleLeft);
+    return strip;
+}
+
+void buildCounters(GameObject* safeArea, UIController* ui) {
+    Line line({0, 1}, {20, -16}, Line::Axis::Across, 10);
+    const Vector2 size{150, 54};
+    line.add(makeCounter(safeArea, "Wave", "wave", flagIcon, size, ui->wave), size);
+    line.add(makeCounter(safeArea, "Mushroom", "txtMushroom", mushroomIcon, size, ui->txtMushroom), size);
+    line.add(makeCounter(safeArea, "Lives", "txtLives", heartIcon, {120, 54}, ui->txtLives), {120, 54});
+}
+
+void buildTopBar(GameObject* safeArea, TopbarUIController* bar) {
+    Line line({1, 1}, {-20, -14}, Line::Axis::Across, 12, -1);
+    const float s = 66;
+
+    kit::ButtonLook wood = lookOf(colour::wood, colour::woodDark, 28, 22);
+    GameObject* menu = kit::makeButton(safeArea, "BtnMenu", "o05_Menu", "<b>" + kit::trimmed(TxtTrans::o05_Menu) + "</b>",
+                                       {150, s}, wood, call(bar, &TopbarUIController::press_popupOptions_GoToMenu));
+    line.add(menu, {150, s});
+
+    GameObject* speed = kit::makeButton(safeArea, "BtnSpeed", "btn_speed", "<b>x1</b>", {s + 10, s}, wood,
+                                        call(bar, &TopbarUIController::press_Speed));
+    line.add(speed, {s + 10, s});
+    bar->btn_speed = speed->transform()->Find("Face/btn_speed")->gameObject()->GetComponent<Label>();
+
+    IconButton play = makeIconButton(safeArea, "BtnPlayPause", s, colour::wood, colour::woodDark,
+                                     [h = Handle<TopbarUIController>(bar)] {
+                                         if (h) h->press_PlayPause(false);
+                                     });
+    line.add(play.button, {s, s});
+    // While playing: the two bars that pause.
+    bar->sp_Play = drawIcon(play.face, "sp_Play", {30, 30},
+                            {{0.12f, 0.05f, 0.28f, 0.9f, colour::cream, 0.3f},
+                             {0.6f, 0.05f, 0.28f, 0.9f, colour::cream, 0.3f}});
+    // While paused: the arrow that plays on.
+    bar->sp_Pause = drawIcon(play.face, "sp_Pause", {30, 30},
+                             {{0.12f, 0.05f, 0.2f, 0.9f, colour::cream, 0.3f},
+                              {0.3f, 0.15f, 0.2f, 0.7f, colour::cream, 0.3f},
+                              {0.48f, 0.27f, 0.2f, 0.46f, colour::cream, 0.3f},
+                              {0.66f, 0.38f, 0.2f, 0.24f, colour::cream, 0.3f}});
+    bar->sp_Pause->SetActive(false);
+}
+
+// ---- the Mother Tree's skills ----
+
+struct SkillLook {
+    const char* name;
+    Vector4 face, lip;
+    void (skill_timo_controller::*press)();
+    Handle<Label> skill_timo_controller::*count;
+};
+
+void drawSkillIcon(GameObject* face, int button) {
+    const Vector2 s{46, 46};
+    const Vector4 white = colour::cream;
+    switch (button) {
+    case 1:  // shield: a crest narrowing to a point
+        drawIcon(face, "Icon", s,
+                 {{0.1f, 0.45f, 0.8f, 0.45f, white, 0.25f}, {0.18f, 0.28f, 0.64f, 0.2f, white, 0.3f},
+                  {0.3f, 0.14f, 0.4f, 0.16f, white, 0.4f}, {0.42f, 0.04f, 0.16f, 0.12f, white}});
+        break;
+    case 2: upArrowIcon(face, s, white)->name = "Icon"; break;  // blue buff: power up
+    case 3:  // storm: a funnel of winds
+        drawIcon(face, "Icon", s,
+                 {{0.02f, 0.78f, 0.96f, 0.14f, white}, {0.14f, 0.56f, 0.72f, 0.14f, white},
+                  {0.3f, 0.34f, 0.46f, 0.14f, white}, {0.42f, 0.12f, 0.22f, 0.14f, white}});
+        break;
+    case 4:  // poison: bubbles
+        drawIcon(face, "Icon", s,
+                 {{0.05f, 0.05f, 0.5f, 0.5f, white}, {0.5f, 0.35f, 0.4f, 0.4f, white},
+                  {0.2f, 0.62f, 0.3f, 0.3f, white}});
+        break;
+    default:  // lightning: a bolt, down from the upper right with a kink
+        drawIcon(face, "Icon", s,
+                 {{0.5f, 0.55f, 0.22f, 0.42f, white, 0.25f}, {0.22f, 0.44f, 0.5f, 0.16f, white, 0.3f},
+                  {0.28f, 0.04f, 0.2f, 0.44f, white, 0.25f}});
+        break;
+    }
+}
+
+void buildSkillBar(GameObject* safeArea, skill_timo_controller* skills) {
+    const std::array<SkillLook, 5> looks{{
+        {"BtnShield", rgb("#5aa9e6"), rgb("#2f6fa8"), &skill_timo_controller::press_skill_1,
+         &skill_timo_controller::text_skill_1},
+        {"BtnBlueBuff", rgb("#3f6fe0"), rgb("#22409a"), &skill_timo_controller::press_skill_2,
+         &skill_timo_controller::text_skill_2},
+        {"BtnStorm", rgb("#8aa3ad"), rgb("#55666e"), &skill_timo_controller::press_skill_3,
+         &skill_timo_controller::text_skill_3},
+        {"BtnPoison", rgb("#7fb833"), rgb("#4b7a1a"), &skill_timo_controller::press_skill_4,
+         &skill_timo_controller::text_skill_4},
+        {"BtnLightning", rgb("#f0b429"), rgb("#a8700f"), &skill_timo_controller::press_skill_5,
+         &skill_timo_controller::text_skill_5},
+    }};
+    GameObject* bar = createUIObject("SkillBar", safeArea);
+    const float s = 84, gap = 14;
+    const Vector2 size{5 * s + 4 * gap + 28, s + 28};
+    kit::place(bar, {1, 0}, {1, 0}, {-16, 12}, size);
+    kit::addPanel(bar, rgb("#1d2b1e90"), 28)->raycastTarget = false;
+    Line line({0, 0.5f}, {14, 0}, Line::Axis::Across, gap);
+    for (size_t i = 0; i < looks.size(); ++i) {
+        const SkillLook& l = looks[i];
+        IconButton b = makeIconButton(bar, l.name, s, l.face, l.lip, call(skills, l.press));
+        line.add(b.button, {s, s});
+        drawSkillIcon(b.face, static_cast<int>(i) + 1);
+        skills->*l.count = addBadge(b.button, "text_skill_" + std::to_string(i + 1), {1, 0}, 34, colour::forest);
+        // The buy marker: a green plus, shown while the count is used up.
+        GameObject* marker = createUIObject("Add_skill", b.button);
+        kit::place(marker, {1, 1}, {0.5f, 0.5f}, {-6, -6}, {32, 32});
+        kit::addPanel(marker, colour::cream, 16)->raycastTarget = false;
+        GameObject* plus = drawIcon(marker, "Plus", {24, 24},
+                                    {{0.38f, 0.05f, 0.24f, 0.9f, colour::leafDark, 0.3f},
+                                     {0.05f, 0.38f, 0.9f, 0.24f, colour::leafDark, 0.3f}});
+        (void)plus;
+        marker->SetActive(false);
+        skills->Add_skill[i] = marker;
+    }
+    skills->skill_1_shield = Templates::load("Effects/timo_skill/skill_1_shield");
+    skills->skill_2_BuffHero = Templates::load("Effects/timo_skill/skill_2_BuffHero");
+    skills->skill_3_wind = Templates::load("Effects/timo_skill/skill_3_wind");
+    skills->skill_4_poison = Templates::load("Effects/timo_skill/skill_4_poison");
+    skills->skill_5_atk = Templates::load("Effects/timo_skill/skill_5_atk");
+}
+
+// ---- the panels beside a cell ----
+
+// Keeps the build panel's defender buttons in one row, however many the
+// battle puts in, and the panel just wide enough for them.
+class BuildPanelRow : public Component {
+public:
+    float buttonWidth = 96, buttonHeight = 124, gap = 10, padding = 14;
+    void LateUpdate() override {
+        auto* panel = GetComponent<RectTransform>();
+        if (!panel) return;
+        std::vector<GameObject*> buttons;
+        for (Transform* child : transform()->children())
+            if (child->gameObject()->activeSelf() && child->gameObject()->GetComponent<HeroButton>())
+                buttons.push_back(child->gameObject());
+        const float n = static_cast<float>(std::max<size_t>(buttons.size(), 1));
+        panel->sizeDelta = {n * buttonWidth + (n - 1) * gap + 2 * padding, buttonHeight + 2 * padding};
+        Line line({0, 0.5f}, {padding, 0}, Line::Axis::Across, gap);
+        for (GameObject* b : buttons) line.add(b, {buttonWidth, buttonHeight});
+    }
+};
+
+// The battle greys a button by the colour of its own picture; the face on it
+// follows, so the whole button dims.
+class DimWithButton : public Component {
+public:
+    Vector4 base{1, 1, 1, 1};
+    void LateUpdate() override {
+        auto* face = GetComponent<Image>();
+        Transform* parent = transform()->parent();
+        auto* picture = parent ? parent->gameObject()->GetComponent<Image>() : nullptr;
+        if (face && picture) face->color = {base.r * picture->color.r, base.g * picture->color.g,
+                                            base.b * picture->color.b, base.a};
+    }
+};
+
+// Lays the upgrade panel's buttons out for the selected cell each time it opens.
+class UpgradePanelLayout : public Component {
+public:
+    void OnEnable() override {
+        if (GridController::instance) GridController::instance->resizeUpgradePanel();
+    }
+};
+
+void buildAddPanel(GameObject* safeArea, GridController* grid) {
+    GameObject* panel = createUIObject("addHeroPanel", safeArea);
+    kit::place(panel, {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, {140, 152});
+    kit::addPanel(panel, rgb("#3b2a16d8"), 22);
+    panel->AddComponent<BuildPanelRow>();
+    IconButton close = makeIconButton(panel, "BtnCloseAdd", 40, colour::berry, colour::berryDark,
+                                      call(grid, &GridController::pressCloseAddPanel));
+    kit::place(close.button, {1, 1}, {0.5f, 0.5f}, {-4, -4}, {40, 40});
+    kit::addLabel(close.face, "Cross", "<b>\xC3\x97</b>", 30, colour::cream);
+    panel->SetActive(false);
+    grid->addHeroPanel = panel->GetComponent<RectTransform>();
+
+    // The prototype waits under a hidden holder, so it is never seen or tapped itself.
+    GameObject* holder = createUIObject("Prototypes", safeArea);
+    holder->SetActive(false);
+    grid->heroButton = makeHeroButtonPrototype(holder);
+}
+
+void buildUpgradePanel(GameObject* safeArea, GridController* grid) {
+    GameObject* panel = createUIObject("upgradeHeroPanel", safeArea);
+    kit::place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20});
+    const float s = 84;
+
+    // The upgrade button's own picture is its pale rim, which the battle
+    // greys while the purse can't pay; the green face dims with it.
+    IconButton up = makeIconButton(panel, "upgradeBtn", s, colour::leaf, colour::cream,
+                                   call(grid, &GridController::upgradeHero));
+    up.face->AddComponent<DimWithButton>()->base = colour::leaf;
+    kit::place(up.button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {s, s});
+    GameObject* arrowBox = createUIObject("Arrow", up.face);
+    kit::place(arrowBox, {0.5f, 1}, {0.5f, 1}, {0, -6}, {40, 40});
+    upArrowIcon(arrowBox, {40, 40}, colour::cream);
+    GameObject* priceBox = createUIObject("PriceBox", up.button);
+    kit::place(priceBox, {0.5f, 0}, {0.5f, 0.5f}, {0, 8}, {78, 30});
+    kit::addPanel(priceBox, rgb("#1d2b1ee0"), 15)->raycastTarget = false;
+    kit::addLabel(priceBox, "Price", "0", 22, colour::gold);
+
+    IconButton max = makeIconButton(panel, "maxBtn", s, colour::gold, rgb("#b8860f"), {});
+    kit::place(max.button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {s, s});
+    // A crown: the top level.
+    drawIcon(max.face, "Crown", {46, 40},
+             {{0.05f, 0.05f, 0.9f, 0.3f, colour::woodDark, 0.3f}, {0.05f, 0.3f, 0.2f, 0.6f, colour::woodDark, 0.4f},
+              {0.4f, 0.3f, 0.2f, 0.7f, colour::woodDark, 0.4f}, {0.75f, 0.3f, 0.2f, 0.6f, colour::woodDark, 0.4f}});
+    max.button->SetActive(false);
+
+    IconButton sell = makeIconButton(panel, "sellBtn", s, colour::berry, colour::berryDark,
+                                     call(grid, &GridController::sellHero));
+    kit::place(sell.button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {s, s});
+    GameObject* coinBox = createUIObject("MushroomBox", sell.face);
+    kit::place(coinBox, {0.5f, 1}, {0.5f, 1}, {0, -8}, {36, 36});
+    mushroomIcon(coinBox, {36, 36}, colour::gold);
+    GameObject* refundBox = createUIObject("RefundBox", sell.button);
+    kit::place(refundBox, {0.5f, 0}, {0.5f, 0.5f}, {0, 8}, {78, 30});
+    kit::addPanel(refundBox, rgb("#1d2b1ee0"), 15)->raycastTarget = false;
+    grid->sellPrice = kit::addLabel(refundBox, "sellPrice", "0", 22, colour::gold);
+
+    IconButton info = makeIconButton(panel, "infoBtn", 64, rgb("#3f8fd0"), rgb("#22579a"),
+                                     call(grid, &GridController::ShowHeroInfo));
+    kit::place(info.button, {0.5f, 0.5f}, {0.5f, 0.5f}, {110, 0}, {64, 64});
+    drawIcon(info.face, "Letter", {12, 34},
+             {{0.05f, 0.78f, 0.9f, 0.22f, colour::cream}, {0.1f, 0.0f, 0.8f, 0.62f, colour::cream, 0.3f}});
+
+    grid->upgradeHeroPanel = panel->GetComponent<RectTransform>();
+    grid->upgradeBtn = up.button->GetComponent<RectTransform>();
+    grid->maxBtn = max.button->GetComponent<RectTransform>();
+    grid->sellBtn = sell.button->GetComponent<RectTransform>();
+    grid->infoBtn = info.button->GetComponent<RectTransform>();
+    panel->AddComponent<UpgradePanelLayout>();
+    panel->SetActive(false);
+}
+
+// ---- popups ----
+
+// A popup: a veil over everything and a paper plaque in the middle; gives the plaque's face.
+GameObject* makePopup(GameObject* safeArea, const std::string& name, Vector2 size) {
+    GameObject* popup = createUIObject(name, safeArea);
+    popup->GetComponent<RectTransform>()->fillParent();
+    kit::makeModalVeil(popup);
+    GameObject* face = kit::makePlaque(popup, "Plaque", colour::paper, colour::wood, 30, 8, 10);
+    kit::place(face->parentObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    popup->SetActive(false);
+    return face;
+}
+
+Label* addLine(GameObject* parent, Line& line, const std::string& name, const std::string& text, float fontSize,
+               Vector4 c, float width, float height) {
+    GameObject* box = createUIObject(name + "Box", parent);
+    line.add(box, {width, height});
+    return kit::addLabel(box, name, text, fontSize, c);
+}
+
+GameObject* addStars(GameObject* parent, Line& line, UIController* ui) {
+    GameObject* row = createUIObject("Stars", parent);
+    line.add(row, {300, 92});
+    Line across({0, 0.5f}, {0, 0}, Line::Axis::Across, 12);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = createUIObject("Slot" + std::to_string(i), row);
+        across.add(slot, {92, 92});
+        kit::addPanel(slot, rgb("#c9b48a"), 46)->raycastTarget = false;
+        GameObject* star = drawIcon(slot, "iconStar" + std::to_string(i), {92, 92},
+                                    {{0.04f, 0.04f, 0.92f, 0.92f, rgb("#e8a91e")},
+                                     {0.14f, 0.14f, 0.72f, 0.72f, colour::gold},
+                                     {0.3f, 0.45f, 0.4f, 0.3f, rgb("#fff3b0")}});
+        star->SetActive(false);
+        ui->iconStar.push_back(star);
+    }
+    return row;
+}
+
+GameObject* addCoinTotal(GameObject* parent, Line& line, const std::string& labelName, Handle<Label>& label) {
+    GameObject* row = createUIObject("Coins", parent);
+    line.add(row, {200, 48});
+    GameObject* iconBox = createUIObject("CoinBox", row);
+    kit::place(iconBox, {0, 0.5f}, {0, 0.5f}, {30, 0}, {44, 44});
+    coinIcon(iconBox, {44, 44});
+    GameObject* text = createUIObject("Text", row);
+    auto* rt = text->GetComponent<RectTransform>();
+    rt->fillParent();
+    rt->setOffsetMin({84, 0});
+    label = kit::addLabel(text, labelName, "0", 34, colour::ink, TextAnchor::MiddleLeft);
+    return row;
+}
+
+void buildWinPanel(GameObject* safeArea, UIController* ui) {
+    GameObject* face = makePopup(safeArea, "panelWin", {560, 520});
+    ui->panelWin = face->parentObject()->parentObject();
+    kit::makeHeader(face, "Ribbon", "w01_Victory", "<b>" + TxtTrans::w01_Victory + "</b>", {320, 64}, 36);
+    Line line({0.5f, 1}, {0, -70}, Line::Axis::Down, 10);
+    addStars(face, line, ui);
+    ui->congratulationText = addLine(face, line, "congratulationText", "", 28, colour::ink, 500, 44);
+    ui->nuGiftCoinWin = addLine(face, line, "nuGiftCoinWin", "", 26, colour::leafDark, 500, 36);
+    addCoinTotal(face, line, "nuCoinWin", ui->nuCoinWin);
+    line.skip(8);
+    GameObject* buttons = createUIObject("Buttons", face);
+    line.add(buttons, {500, 76});
+    Line across({0.5f, 0.5f}, {-230, 0}, Line::Axis::Across, 20);
+    GameObject* menu = kit::makeButton(buttons, "BtnMenuWin", "o05_Menu", "<b>" + kit::trimmed(TxtTrans::o05_Menu) + "</b>",
+                                       {210, 72}, lookOf(colour::wood, colour::woodDark),
+                                       call(ui, &UIController::pressCloseWin));
+    across.add(menu, {210, 72});
+    GameObject* next = kit::makeButton(buttons, "BtnNextWin", "b01_Play", "<b>" + kit::trimmed(TxtTrans::b01_Play) + "</b>",
+                                       {250, 72}, lookOf(colour::leaf, colour::leafDark),
+                                       call(ui, &UIController::pressNextMap));
+    across.add(next, {250, 72});
+    ui->BtnNextWin = next;
+}
+
+void buildFailPanel(GameObject* safeArea, UIController* ui) {
+    GameObject* face = makePopup(safeArea, "panelFail", {560, 420});
+    ui->panelFail = face->parentObject()->parentObject();
+    kit::makeHeader(face, "Ribbon", "w02_Fail", "<b>" + TxtTrans::w02_Fail + "</b>", {320, 64}, 36);
+    Line line({0.5f, 1}, {0, -90}, Line::Axis::Down, 14);
+    ui->nuGiftCoinFail = addLine(face, line, "nuGiftCoinFail", "", 24, colour::leafDark, 520, 64);
+    addCoinTotal(face, line, "nuCoinFail", ui->nuCoinFail);
+    line.skip(20);
+    GameObject* buttons = createUIObject("Buttons", face);
+    line.add(buttons, {500, 76});
+    Line across({0.5f, 0.5f}, {-240, 0}, Line::Axis::Across, 20);
+    GameObject* menu = kit::makeButton(buttons, "BtnMenuFail", "o05_Menu", "<b>" + kit::trimmed(TxtTrans::o05_Menu) + "</b>",
+                                       {190, 72}, lookOf(colour::wood, colour::woodDark),
+                                       call(ui, &UIController::pressMenuFail));
+    across.add(menu, {190, 72});
+    GameObject* replay = kit::makeButton(buttons, "BtnReplayFail", "w14_Replay",
+                                         "<b>" + kit::trimmed(TxtTrans::w14_Replay) + "</b>", {290, 72},
+                                         lookOf(colour::leaf, colour::leafDark, 26),
+                                         call(ui, &UIController::pressReplayFail));
+    across.add(replay, {290, 72});
+    ui->BtnReplayFail = replay;
+}
+
+void buildGiftPanel(GameObject* safeArea, UIController* ui) {
+    GameObject* face = makePopup(safeArea, "panelAixiGift", {520, 360});
+    ui->panelAixiGift = face->parentObject()->parentObject();
+    Line line({0.5f, 1}, {0, -24}, Line::Axis::Down, 12);
+    addLine(face, line, "w04_Congratulation", TxtTrans::w04_Congratulation, 26, colour::ink, 480, 80);
+    addLine(face, line, "w03_GiftDefender", TxtTrans::w03_GiftDefender + "<b>" + GS::GetNameHero(40021) + "</b>", 30,
+            colour::leafDark, 480, 50);
+    GameObject* ok = kit::makeButton(face, "BtnOKGift", "b03_OK", "<b>" + kit::trimmed(TxtTrans::b03_OK) + "</b>",
+                                     {180, 70}, lookOf(colour::leaf, colour::leafDark),
+                                     call(ui, &UIController::press_CloseGiftAixi));
+    line.skip(20);
+    line.add(ok, {180, 70});
+}
+
+void buildHeroInfo(GameObject* safeArea, UIController* ui) {
+    GameObject* face = makePopup(safeArea, "popupHeroInfo", {520, 320});
+    ui->popupHeroInfo = face->parentObject()->parentObject();
+    Line line({0.5f, 1}, {0, -24}, Line::Axis::Down, 16);
+    ui->heroInfoText = addLine(face, line, "heroInfoText", "", 28, colour::ink, 470, 170);
+    GameObject* close = kit::makeButton(face, "BtnCloseInfo", "b04_Close", "<b>" + kit::trimmed(TxtTrans::b04_Close) + "</b>",
+                                        {180, 70}, lookOf(colour::wood, colour::woodDark),
+                                        [h = Handle<UIController>(ui)] {
+                                            if (h) h->heroInfoPressClose();
+                                        });
+    line.add(close, {180, 70});
+}
+
+// ---- the world's markers ----
+
+void placeWorldMarkers(GamePlayController* play, InteractUserMap* rig) {
+    // The screen's range ring, with its dashed rim, replaces the world's plain one.
+    if (play)
+        if (GameObject* ring = Instantiate("Effects/world_effect/heroSelectingSky")) {
+            ring->SetActive(false);
+            if (play->heroSelectingSky) Destroy(play->heroSelectingSky.get());
+            play->heroSelectingSky = ring;
+        }
+    if (rig && !rig->PointObj)
+        if (GameObject* marker = Instantiate("Effects/world_effect/PointObj")) {
+            marker->SetActive(false);
+            rig->PointObj = marker->transform();
+        }
+}
+
+} // namespace
+
+GameObject* makeHeroButtonPrototype(GameObject* parent) {
+    // The battle copies it with Instantiate(original), which copies only the
+    // kinds registered for copying; the interface's own kinds are not yet.
+    ComponentRegistry::addCopyable<HeroButtonFace>();
+    ComponentRegistry::addCopyable<RectTransform>();
+    ComponentRegistry::addCopyable<Image>();
+    ComponentRegistry::addCopyable<Label>();
+    ComponentRegistry::addCopyable<Button>();
+    const Vector2 size{96, 124};
+    GameObject* root = createUIObject("heroButton", parent);
+    kit::place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+    Image* hit = kit::addPanel(root, {0, 0, 0, 0}, 16);
+
+    GameObject* border = createUIObject(HeroButtonFace::kBorder, root);
+    border->GetComponent<RectTransform>()->fillParent();
+    kit::addPanel(border, colour::cream, 16)->raycastTarget = false;
+
+    GameObject* icon = createUIObject(HeroButtonFace::kIcon, root);
+    auto* iconRect = icon->GetComponent<RectTransform>();
+    iconRect->fillParent(6);
+    iconRect->setOffsetMin({6, 34});
+    kit::addPanel(icon, {1, 1, 1, 1}, 12)->raycastTarget = false;
+
+    GameObject* plate = createUIObject(HeroButtonFace::kPlate, root);
+    auto* plateRect = plate->GetComponent<RectTransform>();
+    plateRect->fillParent(6);
+    plateRect->setOffsetMin({6, 34});
+    kit::addPanel(plate, colour::stone, 12)->raycastTarget = false;
+    kit::addLabel(plate, "Initial", "?", 50, colour::cream);
+    plate->SetActive(false);
+
+    GameObject* tag = createUIObject("PriceTag", root);
+    kit::place(tag, {0.5f, 0}, {0.5f, 0}, {0, 5}, {84, 28});
+    kit::addPanel(tag, rgb("#1d2b1ee0"), 14)->raycastTarget = false;
+    GameObject* priceBox = createUIObject("MushroomBox", tag);
+    kit::place(priceBox, {0, 0.5f}, {0, 0.5f}, {4, 0}, {22, 22});
+    mushroomIcon(priceBox, {22, 22});
+    GameObject* price = createUIObject(HeroButtonFace::kPrice, root);
+    kit::place(price, {0.5f, 0}, {0.5f, 0}, {10, 5}, {64, 28});
+    Label* priceLabel = price->AddComponent<Label>();
+    priceLabel->font = TxtTrans::font;
+    priceLabel->fontSize = 22;
+    priceLabel->color = colour::gold;
+    priceLabel->alignment = TextAnchor::MiddleCenter;
+    priceLabel->text = "0";
+
+    auto* button = root->AddComponent<Button>();
+    button->targetGraphic = hit;
+    auto* hero = root->AddComponent<HeroButton>();
+    hero->iconHero = icon->GetComponent<Image>();
+    hero->borderImage = border->GetComponent<Image>();
+    hero->priceTxt = priceLabel;
+    root->AddComponent<HeroButtonFace>();
+    return root;
+}
+
+BattleHud buildHud(const BattleWorld& world) {
+    BattleHud hud;
+    kit::ScreenCanvas screen = kit::makeScreenCanvas("PlayCanvas", 0);
+    hud.canvas = screen.canvas;
+    GameObject* controllers = GameObject::Create("BattleScreens");
+    hud.ui = controllers->AddComponent<UIController>();
+    hud.topbar = controllers->AddComponent<TopbarUIController>();
+    hud.skills = world.skills ? world.skills : controllers->AddComponent<skill_timo_controller>();
+
+    buildCounters(screen.safeArea, hud.ui);
+    hud.skills->LevelText = kit::makeHeader(screen.safeArea, "MapTopBar", "Title", "", {240, 58}, 32);
+    buildTopBar(screen.safeArea, hud.topbar);
+    buildSkillBar(screen.safeArea, hud.skills);
+    if (GridController* grid = world.grid) {
+        buildAddPanel(screen.safeArea, grid);
+        buildUpgradePanel(screen.safeArea, grid);
+    }
+    buildHeroInfo(screen.safeArea, hud.ui);
+    buildWinPanel(screen.safeArea, hud.ui);
+    buildFailPanel(screen.safeArea, hud.ui);
+    buildGiftPanel(screen.safeArea, hud.ui);
+    placeWorldMarkers(world.play, world.view.camera);
+    return hud;
+}
+
+} // namespace scenes

@@ -1,0 +1,294 @@
+#include "screens/UIController.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "battle/GamePlayController.h"
+#include "battle/GridController.h"
+#include "core/GS.h"
+#include "core/Names.h"
+#include "data/HeroData.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "screens/TopbarUIController.h"
+#include "sound/SoundManager.h"
+#include "storage/HeroManage.h"
+#include "storage/KvUserMap.h"
+#include "text/TxtTrans.h"
+
+using namespace qm;
+using Status = GS::TimeStatusValue;
+
+namespace {
+
+void show(const Handle<GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+bool battleFinished() { return GridController::instance && GridController::instance->isFinishedGame; }
+
+// Pauses and resumes through the top bar when there is one, so its buttons
+// always show the state.
+void setTimeScale(Status state) {
+    if (TopbarUIController::instance) TopbarUIController::instance->setTimeScale(state);
+    else GS::setTimeScale(state);
+}
+
+std::string twoDigits(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+} // namespace
+
+void UIController::Awake() {
+    instance = this;
+    BattleScreens::instance = this;
+    show(panelStart, true);
+}
+
+void UIController::OnDestroy() {
+    if (BattleScreens::instance == this) BattleScreens::instance = nullptr;
+}
+
+void UIController::Start() {
+    GetTypeHeroList();
+    // A new battle starts running, whatever the last one was left at.
+    GS::isPausingByPressButton = false;
+    setTimeScale(Status::PLAYX1);
+    StartCoroutine(IE_countFPS());
+}
+
+void UIController::Update() {
+    if (!battleFinished()) ++numFrame;
+    if (txtLives && GridController::instance) {
+        const int lives = std::max(GridController::instance->teemoHP, 0);
+        if (lives != shownLives_) {
+            shownLives_ = lives;
+            txtLives->text = std::to_string(lives);
+        }
+    }
+}
+
+void UIController::GetTypeHeroList() {
+    const std::vector<int>& chosen = HeroManage::Instance().heroList;
+    const bool starters = !chosen.empty() && chosen.size() <= 2 &&
+                          std::all_of(chosen.begin(), chosen.end(), [](int id) { return id == 40011 || id == 40021; });
+    typeHeroList = starters ? "small" : "BIG";
+}
+
+// ---- labels ----
+
+std::string UIController::stageText(int current, int max) { return twoDigits(current) + "/" + twoDigits(max); }
+
+void UIController::setTextStage(int current, int max) {
+    numberWaveGenerated = current;
+    if (wave) wave->text = stageText(current, max);
+}
+
+void UIController::setMushroom(int num) {
+    if (txtMushroom) txtMushroom->text = std::to_string(num);
+}
+
+void UIController::updateCoinText() {
+    const std::string coins = std::to_string(HeroManage::COIN());
+    if (nuCoinWin) nuCoinWin->text = coins;
+    if (nuCoinFail) nuCoinFail->text = coins;
+}
+
+// ---- pause and resume ----
+
+void UIController::pauseGame() {
+    if (GS::timeStatus != Status::PAUSE) setTimeScale(Status::PAUSE);
+}
+
+void UIController::showGame(bool isForceShow) {
+    if (GS::timeStatus != Status::PAUSE) {
+        Log::warning("showGame() but game is not pausing");
+        return;
+    }
+    if (battleFinished()) return;
+    if (GS::isPausingByPressButton && !isForceShow) return;
+    setTimeScale(GS::lastTimeStatusBeforePause);
+}
+
+// ---- frame rate ----
+
+std::string UIController::fpsBand(int frames, float seconds) {
+    int a = seconds > 0 ? static_cast<int>(static_cast<float>(frames) / seconds) : 0;
+    a = std::clamp(a, 0, 65);
+    const int b = a / 5 * 5;
+    return twoDigits(b) + "to" + twoDigits(b + 5);
+}
+
+void UIController::countFPS(bool isEndGame) {
+    lastFPSNote = std::string("CountFPS_") + (isEndGame ? "EndGame" : "10s");
+    lastFPSValue = fpsBand(numFrame, Time::time() - timeStartMap);
+    Log::info(lastFPSNote + " FPS " + lastFPSValue);
+}
+
+Routine UIController::IE_countFPS() {
+    co_await seconds(3);
+    timeStartMap = Time::time();
+    numFrame = 0;
+    co_await seconds(10);
+    countFPS(false);
+}
+
+// ---- the win screen ----
+
+void UIController::ShowWinPopup(int star, int nuCoins, bool showAixiGift) {
+    // (The battle music's pause joins with the music.)
+    SoundManager::play("p_bravo2");
+    GS::checkPlayTimeToResetFreezeTime();
+    pauseGame();
+    KvUserMap::Instance().NextLevel();
+    showTextCongratulation();
+    showStar(star, 0);
+    showGiftCoinsWin(nuCoins);
+    show(panelWin, true);
+    if (showAixiGift && panelAixiGift) StartCoroutine(IE_aixiGift(2));
+    if (BtnNextWin) {
+        show(BtnNextWin, false);
+        StartCoroutine(IE_showAfter(BtnNextWin, 2.1f));
+    }
+}
+
+void UIController::showTextCongratulation() {
+    const std::string* lines[] = {&TxtTrans::w08_CongratulationYouWin, &TxtTrans::w09_Win,
+                                  &TxtTrans::w10_YouExcellent, &TxtTrans::w11_YouGeneral, &TxtTrans::w12_Glory};
+    // Which line cheers the player changes nothing in the battle, so it
+    // takes its own draw rather than one of the battle's.
+    static std::minstd_rand pickLine{std::random_device{}()};
+    const int k = std::clamp(static_cast<int>(std::uniform_real_distribution<float>(0, 1)(pickLine) * 5), 0, 4);
+    if (congratulationText) congratulationText->text = *lines[k];
+}
+
+void UIController::showStar(int nuStar, int i) {
+    for (auto& s : iconStar) show(s, false);
+    StartCoroutine(activeStar(nuStar, i));
+}
+
+Routine UIController::activeStar(int nuStar, int i) {
+    for (; i < nuStar && i < static_cast<int>(iconStar.size()); ++i) {
+        show(iconStar[static_cast<size_t>(i)], true);
+        co_await realSeconds(0.6);
+    }
+}
+
+void UIController::showGiftCoinsWin(int nuCoins) {
+    if (nuCoins < 0) {
+        if (nuGiftCoinWin) nuGiftCoinWin->gameObject()->SetActive(false);
+    } else {
+        if (nuGiftCoinWin) {
+            nuGiftCoinWin->gameObject()->SetActive(true);
+            nuGiftCoinWin->text = TxtTrans::w17_WinCoinStart + std::to_string(nuCoins) +
+                                  (nuCoins < 2 ? TxtTrans::w18_WinCoinEnd1 : TxtTrans::w19_WinCoinEndMany);
+        }
+        HeroManage::COIN(HeroManage::COIN() + nuCoins);
+    }
+    updateCoinText();
+}
+
+Routine UIController::IE_showAfter(Handle<GameObject> target, float realDelay) {
+    co_await realSeconds(realDelay);
+    show(target, true);
+}
+
+Routine UIController::IE_aixiGift(float realDelay) {
+    co_await realSeconds(realDelay);
+    show(panelAixiGift, true);
+}
+
+void UIController::press_CloseGiftAixi() {
+    SoundManager::playButtonCommon();
+    show(panelAixiGift, false);
+}
+
+void UIController::pressNextMap() {
+    GS::setTimeScale(Status::PLAYX1);
+    SoundManager::playButtonCommon();
+    // The win has already made the next map current; past a world's last
+    // map (or the game's) the player picks the world again.
+    const KvUserMap& progress = KvUserMap::Instance();
+    if (progress.currentWorldLevel != 2 && progress.currentMapLevel != 0) {
+        if (GamePlayController::instance) GamePlayController::instance->CheckReloadScenePlay();
+        else SceneManager::LoadScene(sceneName::play);
+    } else {
+        SceneManager::LoadScene(sceneName::season);
+    }
+}
+
+void UIController::pressCloseWin() {
+    SoundManager::playButtonCommon();
+    SceneManager::LoadScene(sceneName::index);
+}
+
+// ---- the fail screen ----
+
+void UIController::ShowFailPopup(int nuCoins) {
+    GS::checkPlayTimeToResetFreezeTime();
+    pauseGame();
+    showGiftCoinsFail(nuCoins);
+    if (BtnReplayFail) {
+        show(BtnReplayFail, false);
+        StartCoroutine(IE_showAfter(BtnReplayFail, 1.2f));
+    }
+    show(panelFail, true);
+}
+
+void UIController::showGiftCoinsFail(int nuCoins) {
+    if (nuCoins < 0) {
+        if (nuGiftCoinFail) nuGiftCoinFail->gameObject()->SetActive(false);
+    } else {
+        if (nuGiftCoinFail) {
+            nuGiftCoinFail->gameObject()->SetActive(true);
+            nuGiftCoinFail->text = TxtTrans::w15_GiftFailCoin + std::to_string(nuCoins) + TxtTrans::w16_failcoin;
+        }
+        HeroManage::COIN(HeroManage::COIN() + nuCoins);
+    }
+    updateCoinText();
+}
+
+void UIController::pressReplayFail() {
+    GS::setTimeScale(Status::PLAYX1);
+    SoundManager::playButtonCommon();
+    if (GamePlayController::instance) GamePlayController::instance->CheckReloadScenePlay();
+    else SceneManager::LoadScene(sceneName::play);
+}
+
+void UIController::pressMenuFail() {
+    GS::setTimeScale(Status::PLAYX1);
+    SoundManager::playButtonCommon();
+    SceneManager::LoadScene(sceneName::index);
+}
+
+// ---- the defender sheet ----
+
+bool UIController::isHeroInfoShowing() { return popupHeroInfo && popupHeroInfo->activeSelf(); }
+
+void UIController::heroInfoPressClose() {
+    if (!isHeroInfoShowing()) return;
+    SoundManager::playButtonCommon();
+    show(popupHeroInfo, false);
+    showGame(false);
+}
+
+void UIController::showHeroInfo(int heroId, float buff) {
+    const Hero* hero = HeroData::Instance().getHeroById(heroId);
+    if (!hero) {
+        Log::warning("showHeroInfo: no Hero row for " + std::to_string(heroId));
+        return;
+    }
+    if (heroInfoText) {
+        const int damage = static_cast<int>(static_cast<float>(hero->atkPower) * (buff > 0 ? buff : 1));
+        const int range = static_cast<int>(static_cast<float>(hero->atkRange) / GS::numMap + 0.5f);
+        heroInfoText->text = "<b>" + GS::GetNameHero(heroId) + "</b>" + TxtTrans::d021_LevelName +
+                             std::to_string(hero->level) + "\n" + TxtTrans::d38_DamTo1Target + std::to_string(damage) +
+                             "\n" + TxtTrans::d06_AttackRange + std::to_string(range);
+    }
+    show(popupHeroInfo, true);
+}
