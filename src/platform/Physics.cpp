@@ -544,10 +544,14 @@ Contact contactAt(const PhysicsState& s, size_t k) {
     return {h.key, s.ends[k].a, s.ends[k].b, h.sa, h.sb, h.seen, h.born};
 }
 
-Cells cellsOf(const Vector3& lo, const Vector3& hi) {
-    return {static_cast<int>(std::floor(lo.x / kGridCell)), static_cast<int>(std::floor(lo.z / kGridCell)),
-            static_cast<int>(std::floor(hi.x / kGridCell)), static_cast<int>(std::floor(hi.z / kGridCell))};
+// The cell holding x (bounds are checked finite and within 1e8 first).
+inline int cellOf(float x) {
+    const float c = x * (1.0f / kGridCell);
+    const int i = static_cast<int>(c);
+    return i - (c < static_cast<float>(i));
 }
+
+Cells cellsOf(const Vector3& lo, const Vector3& hi) { return {cellOf(lo.x), cellOf(lo.z), cellOf(hi.x), cellOf(hi.z)}; }
 
 bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
