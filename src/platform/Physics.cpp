@@ -36,7 +36,7 @@ Vector3 axisOf(int direction) {
 WorldShape worldShape(const Collider& c) {
     WorldShape w;
     w.kind = c.shape();
-    const Transform* t = c.transform();
+    const Transform* t = c.gameObject()->transform();
     const glm::mat4& m = t->localToWorldMatrix();  // brings the pose up to date once
     const Vector3 scale = glm::abs(t->lossyScale());
     const Quaternion rot = t->rotation();
@@ -558,7 +558,8 @@ bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 // Brings the body's shape up to date with its collider and transform.
 void refreshShape(PhysicsState& s, Body& b) {
     const Collider& c = *b.collider;
-    const std::uint64_t stamp = c.transform()->changeStamp();
+    const Transform* t = b.object->transform();
+    const std::uint64_t stamp = t->changeStamp();
     const ShapeParams params = paramsOf(c);
     if (b.shapeValid && stamp == b.shapeStamp && params == b.shapeParams && b.matrixVersion == s.matrixVersion)
         return;
@@ -581,7 +582,7 @@ void refreshShape(PhysicsState& s, Body& b) {
         b.layerKey = kNoLayer;
     }
     Broad& q = s.broad[static_cast<size_t>(b.slot)];
-    q = {b.lo, b.layerBit, b.hi, b.meets, b.object, c.transform()->root(), b.id, b.trigger};
+    q = {b.lo, b.layerBit, b.hi, b.meets, b.object, t->root(), b.id, b.trigger};
     b.placed = finite(b.lo) && finite(b.hi) && std::abs(b.lo.x) < 1e8f && std::abs(b.lo.z) < 1e8f &&
                std::abs(b.hi.x) < 1e8f && std::abs(b.hi.z) < 1e8f;
     b.big = false;
