@@ -86,22 +86,22 @@ def die_mushroom():
 
 # ---- the sparkle over a tree ----
 
-MANA = "#8fe8ff"
-SPARKLE_SECONDS = 0.8
+MANA = "#5b8cff"
+SPARKLE_SECONDS = 0.9
 
 
 def up_mana_item():
     # Three small diamonds round a soft glow; they spin up and shrink away.
     glints = [
-        box("glint0", (0.0, 0.0, 0.0), (0.9, 0.9, 0.9), MANA, rot=(45, 0, 45), emissive=1.0),
-        box("glint1", (1.4, -0.8, 0.4), (0.55, 0.55, 0.55), "#d8fbff", rot=(45, 0, 45), emissive=1.0),
-        box("glint2", (-1.2, -1.4, -0.3), (0.45, 0.45, 0.45), "#b6f3ff", rot=(45, 0, 45), emissive=1.0),
-        sphere("glow", (0.0, 0.0, 0.0), 1.9, "#8fe8ff55", emissive=1.0),
+        box("glint0", (0.0, 0.0, 0.0), (2.2, 2.2, 2.2), MANA, rot=(45, 0, 45), emissive=1.0),
+        box("glint1", (3.0, -1.8, 0.8), (1.4, 1.4, 1.4), "#ffffff", rot=(45, 0, 45), emissive=1.0),
+        box("glint2", (-2.6, -3.0, -0.6), (1.1, 1.1, 1.1), "#9fbaff", rot=(45, 0, 45), emissive=1.0),
+        sphere("glow", (0.0, 0.0, 0.0), 4.2, "#7aa2ff60", emissive=1.0),
     ]
     rise = one_shot([
-        track("Glint", "position", [[0, 0, 0, 0], [SPARKLE_SECONDS, 0, 0.45 * CELL, 0]]),
+        track("Glint", "position", [[0, 0, 0, 0], [SPARKLE_SECONDS, 0, 2.0 * CELL, 0]]),
         track("Glint", "rotation", [[0, 0, 0, 0], [SPARKLE_SECONDS, 0, 300, 0]], smooth=False),
-        track("Glint", "scale", [[0, 0.4, 0.4, 0.4], [0.15, 1.1, 1.1, 1.1], [SPARKLE_SECONDS, 0.1, 0.1, 0.1]]),
+        track("Glint", "scale", [[0, 0.6, 0.6, 0.6], [0.2, 1.6, 1.6, 1.6], [SPARKLE_SECONDS, 0.2, 0.2, 0.2]]),
     ], SPARKLE_SECONDS, "destroyGo")
     # Pooled by its tree: the end only hides it, and the next hit shows it again.
     return node("UpManaItem", children=[node("Glint", mesh=glints)],

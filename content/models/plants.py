@@ -5,7 +5,7 @@ shakes the tree (animator states "1" to "4", harder with the number)."""
 
 import math
 
-from modelkit import (CELL, animator, box, box_collider, capsule, cone, cylinder, limb, node, on_dome, pick,
+from modelkit import (CELL, animator, box, box_collider, capsule, capsule_collider, cone, cylinder, limb, node, on_dome, pick,
                       rng, shake, sphere, state, track, write)
 from seasons import AUTUMN, BARK, BARK_DARK, BARK_LIGHT, LEAVES, SPRING
 
@@ -253,7 +253,11 @@ def tree(item_id):
     return node(
         tag="item",
         shadow={"radius": round(0.42 * CELL * max(w, d) * (0.8 if w == d else 0.7), 2), "opacity": 0.3},
-        colliders=[box_collider((0, height / 2, 0), (w * CELL - 1.5, height, d * CELL - 1.5))],
+        # The box takes taps and hits. The capsule, switched off, only tells
+        # how tall the tree stands, so its bar and the focus marker float
+        # above the crown instead of inside it.
+        colliders=[box_collider((0, height / 2, 0), (w * CELL - 1.5, height, d * CELL - 1.5)),
+                   dict(capsule_collider((0, height / 2, 0), 0.35 * CELL * min(w, d), height), enabled=False)],
         animator=animator(states),
         # ItemModel: defenders fill the tree with their hits until it clears.
         components=[{"type": "SeasonLook", "settings": {"looks": ["Model/Spring", "Model/Autumn"]}},

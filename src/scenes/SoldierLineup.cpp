@@ -11,7 +11,6 @@
 #include "platform/SceneManager.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
-#include "scenes/GameComponents.h"
 #include "scenes/MapCameraRig.h"
 #include "scenes/SceneKit.h"
 
@@ -88,11 +87,10 @@ private:
 };
 
 void buildLineup(bool close) {
-    registerGameComponents();
     if (close) {
         // QM_LINEUP_FOCUS="x,z,distance" looks at one spot of the lineup.
         Vector3 focus{0, 0, -4};
-        float distance = 130;
+        float distance = 142;
         if (const char* f = std::getenv("QM_LINEUP_FOCUS"))
             std::sscanf(f, "%f,%f,%f", &focus.x, &focus.z, &distance);
         const Vector3 eye = focus + distance * glm::normalize(Vector3{0, 1, -1});
@@ -142,20 +140,23 @@ void buildLineup(bool close) {
     struct Shot {
         const char* effect;
         Vector3 at;
+        Vector3 facing;  // the soldier's forward (the strike comes unturned)
         bool onSoldier;
     } shots[] = {
-        {"effect_002/TimoEff_Atk", {-40, 6.25f, rowZ(8)}, true},
-        {"effect_002/timo_wound", {0, kCell * 0.5f, rowZ(8)}, false},
-        {"world_effect/monster_dead", {40, 0, rowZ(8)}, false},
+        {"effect_002/TimoEff_Atk", {-40, 6.25f, rowZ(8)}, {0, 0, 1}, true},
+        {"effect_002/timo_wound", {0, kCell * 0.5f, rowZ(8)}, {0, 0, -1}, false},
+        {"world_effect/monster_dead", {40, 0, rowZ(8)}, {1, 0, 0}, false},
     };
     for (int i = 0; i < 3; ++i) {
         if (shots[i].onSoldier) standIn("footman", {shots[i].at.x, 0, shots[i].at.z}, {0, 0, -1});
         GameObject* spot = GameObject::Create(std::string("Replay ") + shots[i].effect);
         spot->transform()->setPosition(shots[i].at);
-        spot->transform()->setForward({0, 0, -1});
+        spot->transform()->setForward(shots[i].facing);
         auto* r = spot->AddComponent<Replay>();
         r->effect = shots[i].effect;
-        r->phase = 0.2f * static_cast<float>(i);
+        // Staggered so that about half a second in, the bolt has just
+        // struck, the heart is breaking and the helmet is in the air.
+        r->phase = 0.35f - 0.1f * static_cast<float>(i);
     }
 }
 

@@ -111,6 +111,23 @@ protected:
             writeJson(effect, {{"name", std::filesystem::path(effect).filename().string()}});
         writeJson("Effects/world_effect/DieMushroom",
                   {{"name", "DieMushroom"}, {"text", {{"text", ""}}}, {"components", {{{"type", "dieMushroom"}}}}});
+        // Trees fill and clear as in the game.
+        for (const char* tree : {"20007", "20011", "20012", "20021", "20022", "20031"}) {
+            const std::string resource = std::string("Map/MapItem/0/") + tree;
+            std::ifstream in(root_ / (resource + ".json"));
+            nlohmann::json t = nlohmann::json::parse(in);
+            t["components"] = {{{"type", "ItemModel"}}};
+            t["colliders"] = {{{"type", "capsule"}, {"center", {0, 2, 0}}, {"radius", 2}, {"height", 4}}};
+            writeJson(resource, t);
+        }
+        // The game's own health bar, when it has one.
+        for (const char* shipped : {"Health/HealthBar.json"}) {
+            const auto from = std::filesystem::path(savedRoot_) / shipped;
+            if (std::filesystem::exists(from)) {
+                std::filesystem::create_directories((root_ / shipped).parent_path());
+                std::filesystem::copy_file(from, root_ / shipped, std::filesystem::copy_options::overwrite_existing);
+            }
+        }
         resetTables();
         HeroManage::resetForTests();
 

@@ -205,6 +205,13 @@ TEST_F(ItemModelTest, EveryShippedTreeCarriesItsFillBehaviour) {
         qm::GameObject* copy = qm::Instantiate(tpl, qm::Vector3(0, 0, 0), qm::identityRotation());
         EXPECT_NE(copy->GetComponent<ItemModel>(), nullptr) << id;
         EXPECT_EQ(copy->tag, "item") << id;
+        // Its bar floats above the crown, not inside it; the measuring
+        // capsule takes no part in taps or hits.
+        auto* box = copy->GetComponent<qm::BoxCollider>();
+        auto* gauge = copy->GetComponent<qm::CapsuleCollider>();
+        ASSERT_TRUE(box && gauge) << id;
+        EXPECT_FALSE(gauge->enabled()) << id;
+        EXPECT_GE(gp->getHeightTopCollider(copy), box->bounds().max().y - 0.01f) << id;
         qm::Destroy(copy);
     }
 }
