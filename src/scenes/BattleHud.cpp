@@ -486,7 +486,8 @@ void buildWinPanel(GameObject* safeArea, UIController* ui) {
     GameObject* face = makePopup(safeArea, "panelWin", {560, 520});
     ui->panelWin = face->parentObject()->parentObject();
     kit::makeHeader(face, "Ribbon", "w01_Victory", "<b>" + TxtTrans::w01_Victory + "</b>", {320, 64}, 36);
-    Line line({0.5f, 1}, {0, -70}, Line::Axis::Down, 10);
+    // Below the title ribbon, which hangs over the plaque's top edge.
+    Line line({0.5f, 1}, {0, -96}, Line::Axis::Down, 10);
     addStars(face, line, ui);
     ui->congratulationText = addLine(face, line, "congratulationText", "", 28, colour::ink, 500, 44);
     ui->nuGiftCoinWin = addLine(face, line, "nuGiftCoinWin", "", 26, colour::leafDark, 500, 36);

@@ -246,3 +246,45 @@ TEST_F(BattleScreen, MenuAndTheBackKeyLeaveForTheMapBoardRunningAgain) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace qm;
+using BattleScreen = test::BattleSceneTest;
+
+// The rows of a popup's plaque: every direct child of its face.
+std::vector<GameObject*> rowsOf(GameObject* popup) {
+    std::vector<GameObject*> rows;
+    Transform* face = popup->transform()->Find("Plaque/Face");
+    if (!face) return rows;
+    for (Transform* t : face->children()) rows.push_back(t->gameObject());
+    return rows;
+}
+
+TEST_F(BattleScreen, EachPopupsLinesAndButtonsSitInsideItsPlaqueWithoutOverlapping) {
+    openBattle(0, 2);
+    BattleScreens::get().ShowWinPopup(3, 2, true);
+    BattleScreens::get().ShowFailPopup(1);
+    BattleScreens::get().showHeroInfo(40011, 1);
+    frames(200);  // every delayed button and the gift are out
+    for (const char* name : {"panelWin", "panelFail", "panelAixiGift", "popupHeroInfo"}) {
+        SCOPED_TRACE(name);
+        GameObject* popup = findAny(std::string("PlayCanvas/SafeArea/") + name);
+        ASSERT_NE(popup, nullptr);
+        const ui::Rect plaque = popup->transform()->Find("Plaque")->gameObject()->GetComponent<ui::RectTransform>()->screenRect();
+        std::vector<std::pair<std::string, ui::Rect>> placed;
+        for (GameObject* row : rowsOf(popup)) {
+            if (!row->activeSelf()) continue;
+            const ui::Rect r = row->GetComponent<ui::RectTransform>()->screenRect();
+            if (row->name != "Ribbon") {  // the title ribbon rides on the top edge
+                EXPECT_TRUE(plaque.contains(r.min()) && plaque.contains(r.max())) << row->name;
+            }
+            for (const auto& [other, o] : placed)
+                EXPECT_FALSE(r.intersect(o).width > 1 && r.intersect(o).height > 1) << row->name << " over " << other;
+            placed.emplace_back(row->name, r);
+        }
+        EXPECT_GE(placed.size(), 2u);
+    }
+}
+
+} // namespace
