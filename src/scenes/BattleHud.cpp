@@ -483,7 +483,7 @@ GameObject* addCoinTotal(GameObject* parent, Line& line, const std::string& labe
 }
 
 void buildWinPanel(GameObject* safeArea, UIController* ui) {
-    GameObject* face = makePopup(safeArea, "panelWin", {560, 520});
+    GameObject* face = makePopup(safeArea, "panelWin", {560, 480});
     ui->panelWin = face->parentObject()->parentObject();
     kit::makeHeader(face, "Ribbon", "w01_Victory", "<b>" + TxtTrans::w01_Victory + "</b>", {320, 64}, 36);
     // Below the title ribbon, which hangs over the plaque's top edge.
