@@ -191,17 +191,21 @@ GameObject* makeCounter(GameObject* parent, const std::string& name, const std::
     rt->fillParent();
     rt->setOffsetMin({size.y + 2, 0});
     rt->setOffsetMax({-12, 0});
-    label = kit::addShadowedLabel(text, labelName, "0", size.y * 0.55f, colour::cream, {0, -2}, colour::shadow,
+    label = kit::addShadowedLabel(text, labelName, "0", size.y * 0.52f, colour::cream, {0, -2}, colour::shadow,
                                   TextAnchor::MiddleLeft);
+    // A number never breaks over two lines; a long purse runs a little past the strip.
+    for (Transform* t : text->transform()->children())
+        if (auto* l = t->gameObject()->GetComponent<Label>()) l->horizontalOverflow = HorizontalOverflow::Overflow;
     return strip;
 }
 
 void buildCounters(GameObject* safeArea, UIController* ui) {
-    Line line({0, 1}, {20, -16}, Line::Axis::Across, 10);
-    const Vector2 size{150, 54};
+    // Narrow enough to leave the map's name room in the middle on a 4 : 3 screen.
+    Line line({0, 1}, {16, -16}, Line::Axis::Across, 8);
+    const Vector2 size{130, 50}, lives{102, 50};
     line.add(makeCounter(safeArea, "Wave", "wave", flagIcon, size, ui->wave), size);
     line.add(makeCounter(safeArea, "Mushroom", "txtMushroom", mushroomIcon, size, ui->txtMushroom), size);
-    line.add(makeCounter(safeArea, "Lives", "txtLives", heartIcon, {120, 54}, ui->txtLives), {120, 54});
+    line.add(makeCounter(safeArea, "Lives", "txtLives", heartIcon, lives, ui->txtLives), lives);
 }
 
 void buildTopBar(GameObject* safeArea, TopbarUIController* bar) {
@@ -286,12 +290,13 @@ void buildSkillBar(GameObject* safeArea, skill_timo_controller* skills) {
         {"BtnLightning", rgb("#f0b429"), rgb("#a8700f"), &skill_timo_controller::press_skill_5,
          &skill_timo_controller::text_skill_5},
     }};
+    // A column down the right edge, clear of the grid from 4 : 3 to 19.5 : 9.
     GameObject* bar = createUIObject("SkillBar", safeArea);
-    const float s = 84, gap = 14;
-    const Vector2 size{5 * s + 4 * gap + 28, s + 28};
-    kit::place(bar, {1, 0}, {1, 0}, {-16, 12}, size);
+    const float s = 78, gap = 12;
+    const Vector2 size{s + 24, 5 * s + 4 * gap + 24};
+    kit::place(bar, {1, 0.5f}, {1, 0.5f}, {-12, -30}, size);
     kit::addPanel(bar, rgb("#1d2b1e90"), 28)->raycastTarget = false;
-    Line line({0, 0.5f}, {14, 0}, Line::Axis::Across, gap);
+    Line line({0.5f, 1}, {0, -12}, Line::Axis::Down, gap);
     for (size_t i = 0; i < looks.size(); ++i) {
         const SkillLook& l = looks[i];
         IconButton b = makeIconButton(bar, l.name, s, l.face, l.lip, call(skills, l.press));
@@ -642,7 +647,7 @@ BattleHud buildHud(const BattleWorld& world) {
     hud.skills = world.skills ? world.skills : controllers->AddComponent<skill_timo_controller>();
 
     buildCounters(screen.safeArea, hud.ui);
-    hud.skills->LevelText = kit::makeHeader(screen.safeArea, "MapTopBar", "Title", "", {240, 58}, 32);
+    hud.skills->LevelText = kit::makeHeader(screen.safeArea, "MapTopBar", "Title", "", {200, 56}, 30);
     buildTopBar(screen.safeArea, hud.topbar);
     buildSkillBar(screen.safeArea, hud.skills);
     if (GridController* grid = world.grid) {
