@@ -6,6 +6,8 @@
 #include "core/GS.h"
 #include "platform/Application.h"
 #include "platform/InputScript.h"
+#include "platform/Time.h"
+#include "battle/GridController.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "scenes/GameComponents.h"
@@ -191,6 +193,24 @@ int main(int argc, char** argv) {
     o.bench = flags.bench;
     o.fixedStep = flags.fixedStep || !flags.screenshot.empty() || flags.bench;
     if (!flags.script.empty() && !qm::InputScript::load(flags.script, script)) return 2;
+    if (!flags.script.empty()) {
+        // A scripted run says how each battle ended, for whoever replays it;
+        // the battle itself takes the script's commands.
+        GridController::onBattleEvent = [](std::string_view kind, const nlohmann::json&) {
+            if (kind != "win" && kind != "fail") return;
+            const GridController* g = GridController::instance;
+            nlohmann::json line = {{"result", kind}, {"frame", qm::Time::frameCount()}};
+            if (g) {
+                line["stars"] = g->starsWon();
+                line["lives"] = g->lives();
+                line["wave"] = g->wave();
+                line["waves"] = g->totalWave;
+                line["coins"] = g->coinsWon();
+            }
+            std::printf("Battle over: %s\n", line.dump().c_str());
+            std::fflush(stdout);
+        };
+    }
     o.start = [&flags] {
         openFirstScene(flags);
         if (!flags.script.empty()) script.attach();
