@@ -83,6 +83,11 @@ TEST_F(BattleScreen, PauseStaysUntilThePauseButtonResumesAndSpeedWaitsWhilePause
     tap(find("PlayCanvas/SafeArea/BtnPlayPause"));
     EXPECT_EQ(GS::timeStatus, Status::PLAYX2);
     EXPECT_TRUE(showing(bar.sp_Play));
+
+    // A speed set from elsewhere (a scripted run) shows on the button too.
+    GS::setTimeScale(Status::PLAYX1);
+    frames(1);
+    EXPECT_EQ(bar.btn_speed->text, "<b>x1</b>");
 }
 
 TEST_F(BattleScreen, ResumingAGameThatIsNotPausedOnlyWarns) {
