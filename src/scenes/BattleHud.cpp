@@ -11,9 +11,9 @@
 #include "battle/HeroButton.h"
 #include "battle/skill_timo_controller.h"
 #include "camera/InteractUserMap.h"
+#include "core/GS.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
-#include "platform/Render.h"
 #include "platform/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,7 +21,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/SceneKit.h"
-#include "core/GS.h"
 #include "screens/HeroButtonFace.h"
 #include "screens/TopbarUIController.h"
 #include "screens/UIController.h"
@@ -307,10 +306,8 @@ void buildSkillBar(GameObject* safeArea, skill_timo_controller* skills) {
         GameObject* marker = createUIObject("Add_skill", b.button);
         kit::place(marker, {1, 1}, {0.5f, 0.5f}, {-6, -6}, {32, 32});
         kit::addPanel(marker, colour::cream, 16)->raycastTarget = false;
-        GameObject* plus = drawIcon(marker, "Plus", {24, 24},
-                                    {{0.38f, 0.05f, 0.24f, 0.9f, colour::leafDark, 0.3f},
-                                     {0.05f, 0.38f, 0.9f, 0.24f, colour::leafDark, 0.3f}});
-        (void)plus;
+        drawIcon(marker, "Plus", {24, 24},
+                 {{0.38f, 0.05f, 0.24f, 0.9f, colour::leafDark, 0.3f}, {0.05f, 0.38f, 0.9f, 0.24f, colour::leafDark, 0.3f}});
         marker->SetActive(false);
         skills->Add_skill[i] = marker;
     }
