@@ -434,6 +434,30 @@ void buildUpgradePanel(GameObject* safeArea, GridController* grid) {
 
 // ---- popups ----
 
+// Keeps a popup's rows one under another from `top`, closing up over a row
+// that has nothing to show (a coin line the result does not pay).
+class StackedRows : public Component {
+public:
+    float top = 0, gap = 10;
+    void LateUpdate() override {
+        float y = top;
+        for (Transform* t : transform()->children()) {
+            GameObject* row = t->gameObject();
+            auto* rt = row->GetComponent<RectTransform>();
+            if (!rt || row->name == "Ribbon" || !shows(t)) continue;
+            rt->anchoredPosition = {rt->anchoredPosition.x, y};
+            y -= rt->sizeDelta.y + gap;
+        }
+    }
+
+private:
+    static bool shows(Transform* row) {
+        if (!row->gameObject()->activeSelf()) return false;
+        const auto& inside = row->children();
+        return !(inside.size() == 1 && !inside.front()->gameObject()->activeSelf());
+    }
+};
+
 // A popup: a veil over everything and a paper plaque in the middle; gives the plaque's face.
 GameObject* makePopup(GameObject* safeArea, const std::string& name, Vector2 size) {
     GameObject* popup = createUIObject(name, safeArea);
@@ -489,12 +513,14 @@ void buildWinPanel(GameObject* safeArea, UIController* ui) {
     ui->panelWin = face->parentObject()->parentObject();
     kit::makeHeader(face, "Ribbon", "w01_Victory", "<b>" + TxtTrans::w01_Victory + "</b>", {320, 64}, 36);
     // Below the title ribbon, which hangs over the plaque's top edge.
-    Line line({0.5f, 1}, {0, -96}, Line::Axis::Down, 10);
+    Line line({0.5f, 1}, {0, -96}, Line::Axis::Down, 12);
+    auto* rows = face->AddComponent<StackedRows>();
+    rows->top = -96;
+    rows->gap = 12;
     addStars(face, line, ui);
     ui->congratulationText = addLine(face, line, "congratulationText", "", 28, colour::ink, 500, 44);
     ui->nuGiftCoinWin = addLine(face, line, "nuGiftCoinWin", "", 26, colour::leafDark, 500, 36);
     addCoinTotal(face, line, "nuCoinWin", ui->nuCoinWin);
-    line.skip(8);
     GameObject* buttons = createUIObject("Buttons", face);
     line.add(buttons, {500, 76});
     Line across({0.5f, 0.5f}, {-230, 0}, Line::Axis::Across, 20);
@@ -510,13 +536,15 @@ void buildWinPanel(GameObject* safeArea, UIController* ui) {
 }
 
 void buildFailPanel(GameObject* safeArea, UIController* ui) {
-    GameObject* face = makePopup(safeArea, "panelFail", {560, 420});
+    GameObject* face = makePopup(safeArea, "panelFail", {560, 400});
     ui->panelFail = face->parentObject()->parentObject();
     kit::makeHeader(face, "Ribbon", "w02_Fail", "<b>" + TxtTrans::w02_Fail + "</b>", {320, 64}, 36);
-    Line line({0.5f, 1}, {0, -90}, Line::Axis::Down, 14);
+    Line line({0.5f, 1}, {0, -100}, Line::Axis::Down, 22);
+    auto* rows = face->AddComponent<StackedRows>();
+    rows->top = -100;
+    rows->gap = 22;
     ui->nuGiftCoinFail = addLine(face, line, "nuGiftCoinFail", "", 24, colour::leafDark, 520, 64);
     addCoinTotal(face, line, "nuCoinFail", ui->nuCoinFail);
-    line.skip(20);
     GameObject* buttons = createUIObject("Buttons", face);
     line.add(buttons, {500, 76});
     Line across({0.5f, 0.5f}, {-240, 0}, Line::Axis::Across, 20);

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/HeroButtonFace.h"
 #include "screens/TopbarUIController.h"
 #include "storage/HeroManage.h"
@@ -182,12 +183,22 @@ TEST_F(BattleScreen, TheFailScreenPaysItsCoinAndItsReplayButtonComesAfterASecond
     EXPECT_FALSE(showing(ui().panelFail));
 }
 
-TEST_F(BattleScreen, AFailWithoutACoinLineHidesItAndPaysNothing) {
+TEST_F(BattleScreen, AFailWithoutACoinLineHidesItPaysNothingAndClosesUpTheRows) {
     openBattle(0, 0);
     const int coinsBefore = HeroManage::COIN();
     BattleScreens::get().ShowFailPopup(-1);
+    frames(1);
     EXPECT_FALSE(showing(ui().nuGiftCoinFail));
     EXPECT_EQ(HeroManage::COIN(), coinsBefore);
+    const float withoutLine = ui().nuCoinFail->GetComponent<ui::RectTransform>()->screenRect().y;
+
+    openBattle(0, 3);
+    BattleScreens::get().ShowFailPopup(0);
+    frames(1);
+    EXPECT_TRUE(showing(ui().nuGiftCoinFail));
+    const float withLine = ui().nuCoinFail->GetComponent<ui::RectTransform>()->screenRect().y;
+    // The coin total takes the place of the missing line.
+    EXPECT_GT(withoutLine, withLine + 40);
 }
 
 TEST_F(BattleScreen, ABuildButtonWithoutItsPictureShowsTheDefendersInitialAndDimsWhenUnaffordable) {
