@@ -23,6 +23,11 @@ struct WorldShape {
     glm::mat3 axes{1};   // box: its three unit axes
     Vector3 half{0};     // box: half size along them
     Bounds bounds;
+    // The pose it was made from, so a collider that only moved is moved.
+    Vector3 centre{0};
+    Vector3 axCore{0};  // capsule: from the centre to the core's end
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1};
 };
 
 Vector3 axisOf(int direction) {
@@ -36,13 +41,14 @@ Vector3 axisOf(int direction) {
 WorldShape worldShape(const Collider& c) {
     WorldShape w;
     w.kind = c.shape();
-    const Transform* t = c.transform();
+    const Transform* t = c.gameObject()->transform();
     const glm::mat4& m = t->localToWorldMatrix();  // brings the pose up to date once
-    const Vector3 scale = glm::abs(t->lossyScale());
-    const Quaternion rot = t->rotation();
+    w.scale = t->lossyScale();
+    const Vector3 scale = glm::abs(w.scale);
+    const Quaternion rot = w.rotation = t->rotation();
     const Vector3 centre = Vector3(m[0]) * c.center.x + Vector3(m[1]) * c.center.y + Vector3(m[2]) * c.center.z +
                            Vector3(m[3]);
-    w.a = w.b = centre;
+    w.a = w.b = w.centre = centre;
     switch (c.shape()) {
     case ColliderShape::Sphere: {
         w.radius = static_cast<const SphereCollider&>(c).radius * std::max({scale.x, scale.y, scale.z});
@@ -56,9 +62,9 @@ WorldShape worldShape(const Collider& c) {
         const float across = std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]);
         w.radius = cap.radius * across;
         const float core = std::max(0.0f, cap.height * along * 0.5f - w.radius);
-        const Vector3 ax = rot * axisOf(d);
-        w.a = centre - ax * core;
-        w.b = centre + ax * core;
+        w.axCore = rot * axisOf(d) * core;
+        w.a = centre - w.axCore;
+        w.b = centre + w.axCore;
         w.bounds = Bounds::fromMinMax(glm::min(w.a, w.b) - Vector3(w.radius), glm::max(w.a, w.b) + Vector3(w.radius));
         break;
     }
@@ -73,6 +79,33 @@ WorldShape worldShape(const Collider& c) {
     }
     }
     return w;
+}
+
+// When only the collider's position changed since `w` was made (same
+// rotation, scale and settings), moves `w` there: the same numbers a full
+// worldShape gives, for a fraction of the work. False when more changed.
+bool moveShape(WorldShape& w, const Collider& c) {
+    const Transform* t = c.gameObject()->transform();
+    const glm::mat4& m = t->localToWorldMatrix();
+    if (!(t->rotation() == w.rotation) || !(t->lossyScale() == w.scale)) return false;
+    const Vector3 centre = Vector3(m[0]) * c.center.x + Vector3(m[1]) * c.center.y + Vector3(m[2]) * c.center.z +
+                           Vector3(m[3]);
+    w.centre = centre;
+    switch (w.kind) {
+    case ColliderShape::Sphere:
+    case ColliderShape::Box: {
+        w.a = w.b = centre;
+        w.bounds.center = centre;
+        break;
+    }
+    case ColliderShape::Capsule: {
+        w.a = centre - w.axCore;
+        w.b = centre + w.axCore;
+        w.bounds = Bounds::fromMinMax(glm::min(w.a, w.b) - Vector3(w.radius), glm::max(w.a, w.b) + Vector3(w.radius));
+        break;
+    }
+    }
+    return true;
 }
 
 [[gnu::always_inline]] inline Vector3 closestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
@@ -544,27 +577,32 @@ Contact contactAt(const PhysicsState& s, size_t k) {
     return {h.key, s.ends[k].a, s.ends[k].b, h.sa, h.sb, h.seen, h.born};
 }
 
-Cells cellsOf(const Vector3& lo, const Vector3& hi) {
-    return {static_cast<int>(std::floor(lo.x / kGridCell)), static_cast<int>(std::floor(lo.z / kGridCell)),
-            static_cast<int>(std::floor(hi.x / kGridCell)), static_cast<int>(std::floor(hi.z / kGridCell))};
+// The cell holding x (bounds are checked finite and within 1e8 first).
+inline int cellOf(float x) {
+    const float c = x * (1.0f / kGridCell);
+    const int i = static_cast<int>(c);
+    return i - (c < static_cast<float>(i));
 }
+
+Cells cellsOf(const Vector3& lo, const Vector3& hi) { return {cellOf(lo.x), cellOf(lo.z), cellOf(hi.x), cellOf(hi.z)}; }
 
 bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Brings the body's shape up to date with its collider and transform.
 void refreshShape(PhysicsState& s, Body& b) {
     const Collider& c = *b.collider;
-    const std::uint64_t stamp = c.transform()->changeStamp();
+    const Transform* t = b.object->transform();
+    const std::uint64_t stamp = t->changeStamp();
     const ShapeParams params = paramsOf(c);
-    if (b.shapeValid && stamp == b.shapeStamp && params == b.shapeParams && b.matrixVersion == s.matrixVersion)
-        return;
+    const bool sameSettings = b.shapeValid && params == b.shapeParams && b.matrixVersion == s.matrixVersion;
+    if (sameSettings && stamp == b.shapeStamp) return;
     b.shapeValid = true;
     b.changed = true;
     b.shapeStamp = stamp;
     b.shapeParams = params;
     b.matrixVersion = s.matrixVersion;
     WorldShape& shape = s.shapes[static_cast<size_t>(b.slot)];
-    shape = worldShape(c);
+    if (!sameSettings || !moveShape(shape, c)) shape = worldShape(c);
     b.lo = shape.bounds.min();
     b.hi = shape.bounds.max();
     b.trigger = params.trigger;
@@ -577,7 +615,7 @@ void refreshShape(PhysicsState& s, Body& b) {
         b.layerKey = kNoLayer;
     }
     Broad& q = s.broad[static_cast<size_t>(b.slot)];
-    q = {b.lo, b.layerBit, b.hi, b.meets, b.object, c.transform()->root(), b.id, b.trigger};
+    q = {b.lo, b.layerBit, b.hi, b.meets, b.object, t->root(), b.id, b.trigger};
     b.placed = finite(b.lo) && finite(b.hi) && std::abs(b.lo.x) < 1e8f && std::abs(b.lo.z) < 1e8f &&
                std::abs(b.hi.x) < 1e8f && std::abs(b.hi.z) < 1e8f;
     b.big = false;
