@@ -2,18 +2,20 @@
 // directory, opens the window and plays the first scene. Built without the
 // backend (QM_BACKEND=OFF, headless machines) it only runs the start-up and
 // reports what it loaded.
+#include "battle/GridController.h"
 #include "core/Bootstrap.h"
 #include "core/GS.h"
+#include "data/HeroData.h"
 #include "platform/Application.h"
 #include "platform/InputScript.h"
-#include "platform/Time.h"
-#include "battle/GridController.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Showcase.h"
 #include "scenes/SoldierLineup.h"
+#include "storage/HeroManage.h"
 #include "storage/KvUserMap.h"
 #include "text/TxtTrans.h"
 
@@ -21,10 +23,12 @@
 #include "backend/Backend.h"
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,9 @@ constexpr const char* kUsage =
     "  --fixed-step          every frame is one tick: exactly 1/60 s of real and game time\n"
     "  --script FILE         play the inputs of a JSON Lines script (see the README), frame 0\n"
     "                        being the first frame of the first scene\n"
+    "  --heroes ID,...       the defenders chosen (and owned) for this run, at most five\n"
+    "                        level-1 ids like 40011,40031; not stored unless the game\n"
+    "                        saves the roster for another reason\n"
     "F12 saves a screenshot to $XDG_PICTURES_DIR or ~/Pictures/Quillmere.\n"
     "QUILLMERE_DATA_DIR chooses the data directory, QUILLMERE_ASSETS the assets root.\n";
 
@@ -57,7 +64,28 @@ struct Flags {
     bool bench = false;
     bool fixedStep = false;
     std::string script;
+    std::vector<int> heroes;  // empty: the player's own choice
 };
+
+// "40011,40031": level-1 defender ids, at most five, no repeats.
+bool parseHeroes(const char* text, std::vector<int>& out) {
+    out.clear();
+    std::string item;
+    std::string all = std::string(text) + ",";
+    for (char c : all) {
+        if (c != ',') {
+            item += c;
+            continue;
+        }
+        char* end = nullptr;
+        const long id = std::strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || id < 40011 || id > 40999 || id % 10 != 1) return false;
+        if (std::find(out.begin(), out.end(), static_cast<int>(id)) != out.end()) return false;
+        out.push_back(static_cast<int>(id));
+        item.clear();
+    }
+    return !out.empty() && out.size() <= static_cast<size_t>(HeroManage::kMaxHeroUse);
+}
 
 bool parseSize(const char* text, int& w, int& h) {
     int a = 0, b = 0;
@@ -100,6 +128,8 @@ int parseFlags(int argc, char** argv, Flags& f) {
         {"--screenshot", "a file name", [&](const char* v) { return !(f.screenshot = v).empty(); }},
         {"--frames", "a positive number of frames", [&](const char* v) { return (f.frames = std::atoi(v)) > 0; }},
         {"--script", "a script file", [&](const char* v) { return !(f.script = v).empty(); }},
+        {"--heroes", "one to five level-1 defender ids, like 40011,40031",
+         [&](const char* v) { return parseHeroes(v, f.heroes); }},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -182,6 +212,18 @@ int main(int argc, char** argv) {
     // A developer's way straight to a map: the same record the map board sets.
     if (flags.world >= 0) KvUserMap::Instance().currentWorldLevel = flags.world;
     if (flags.map >= 0) KvUserMap::Instance().currentMapLevel = flags.map;
+    if (!flags.heroes.empty()) {
+        // A developer's roster for this run: chosen and owned in memory only.
+        for (int id : flags.heroes)
+            if (!HeroData::Instance().getHeroById(id)) {
+                std::fprintf(stderr, "quillmere: --heroes: %d is not a defender of csv/Hero\n", id);
+                return 2;
+            }
+        HeroManage& roster = HeroManage::Instance();
+        roster.heroList = flags.heroes;
+        for (int id : flags.heroes)
+            if (!roster.isBoughtHero(id)) roster.ownHero.push_back(id);
+    }
 
 #ifdef QM_WITH_BACKEND
     qm::backend::Options o;
