@@ -1,6 +1,7 @@
 #include "battle/GamePlayController.h"
 
 #include "battle/GridController.h"
+#include "core/BattleGate.h"
 #include "core/GS.h"
 #include "core/Names.h"
 #include "map/Map.h"
@@ -119,18 +120,7 @@ void GamePlayController::hideSelectedHeroUI() {
 }
 
 void GamePlayController::CheckReloadScenePlay() {
-    if (!GS::isSetPlayTime || GS::isInPlayTime()) {
-        SceneManager::LoadScene(sceneName::play);
-        return;
-    }
-    GameObject* panel = GS::isInFreezeTime() ? EndPlaytimePlanel.get() : SetPlaytimePlanel.get();
-    if (panel) {
-        panel->SetActive(true);
-        return;
-    }
-    // Nobody may be kept from playing by a panel this screen does not have.
-    Log::info("GamePlayController: no play-time panel on this screen; the map loads again");
-    SceneManager::LoadScene(sceneName::play);
+    enterBattleOrShowPlayTimePanel(SetPlaytimePlanel.get(), EndPlaytimePlanel.get(), "GamePlayController");
 }
 
 void upgradePanel::press() {

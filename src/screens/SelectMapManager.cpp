@@ -1,5 +1,6 @@
 #include "screens/SelectMapManager.h"
 
+#include "core/BattleGate.h"
 #include "core/GS.h"
 #include "core/Names.h"
 #include "platform/Input.h"
@@ -56,19 +57,7 @@ void SelectMapManager::SelectMapBtnClick(int idLevel) {
 }
 
 void SelectMapManager::OnClickOkTeemoSkill() {
-    GS::ensureLoaded();
-    if (!GS::isSetPlayTime || GS::isInPlayTime()) {
-        SceneManager::LoadScene(sceneName::play);
-        return;
-    }
-    GameObject* panel = GS::isInFreezeTime() ? EndPlaytimePlanel.get() : SetPlaytimePlanel.get();
-    if (panel) {
-        panel->SetActive(true);
-        return;
-    }
-    // Nobody is kept out of a battle by a panel this screen doesn't have yet.
-    Log::info("SelectMapManager: no play-time panels on this screen; into the battle");
-    SceneManager::LoadScene(sceneName::play);
+    enterBattleOrShowPlayTimePanel(SetPlaytimePlanel.get(), EndPlaytimePlanel.get(), "SelectMapManager");
 }
 
 void SelectMapManager::OnClickBack() {

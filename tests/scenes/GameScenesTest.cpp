@@ -223,7 +223,7 @@ TEST_F(Scenes, WithoutItsPanelsTheMapSelectionNeverKeepsThePlayerOut) {
     LogCapture log;
     tap(mapButtons()[0]);
     EXPECT_EQ(activeScene(), sceneName::play);
-    EXPECT_TRUE(log.has("SelectMapManager: no play-time panels on this screen; into the battle"));
+    EXPECT_TRUE(log.has("SelectMapManager: no play-time panel on this screen; into the battle"));
 }
 
 } // namespace
