@@ -3,10 +3,6 @@
 #include "battle/HPTimo.h"
 #include "battle/skill_timo_controller.h"
 #include "platform/ComponentRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/RectTransform.h"
 
 void registerControllerComponents() {
     using qm::ComponentRegistry;
@@ -18,9 +14,4 @@ void registerControllerComponents() {
     ComponentRegistry::add<SetTextSkillTimoAtStartGame>(
         "SetTextSkillTimoAtStartGame",
         [](SetTextSkillTimoAtStartGame& t, const TemplateSettings& s) { s.read("id_order", t.id_order); });
-    // The build panel copies its prototype button once per chosen defender.
-    ComponentRegistry::addCopyable<qm::ui::RectTransform>();
-    ComponentRegistry::addCopyable<qm::ui::Image>();
-    ComponentRegistry::addCopyable<qm::ui::Label>();
-    ComponentRegistry::addCopyable<qm::ui::Button>();
 }

@@ -8,6 +8,10 @@
 #include "platform/Collider.h"
 #include "platform/Particles.h"
 #include "platform/Render.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 
 namespace qm {
 
@@ -66,6 +70,11 @@ Registry& registry() {
         copyable<BoxCollider>(made);
         copyable<Animator>(made);
         copyable<ParticleEmitter>(made);
+        // Interface pieces, so a prototype button or panel can be copied.
+        copyable<ui::RectTransform>(made);
+        copyable<ui::Image>(made);
+        copyable<ui::Label>(made);
+        copyable<ui::Button>(made);
         return made;
     }();
     return r;

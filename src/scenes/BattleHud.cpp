@@ -608,12 +608,8 @@ void placeWorldMarkers(GamePlayController* play, InteractUserMap* rig) {
 
 GameObject* makeHeroButtonPrototype(GameObject* parent) {
     // The battle copies it with Instantiate(original), which copies only the
-    // kinds registered for copying; the interface's own kinds are not yet.
+    // kinds registered for copying (the interface's own are the engine's).
     ComponentRegistry::addCopyable<HeroButtonFace>();
-    ComponentRegistry::addCopyable<RectTransform>();
-    ComponentRegistry::addCopyable<Image>();
-    ComponentRegistry::addCopyable<Label>();
-    ComponentRegistry::addCopyable<Button>();
     const Vector2 size{96, 124};
     GameObject* root = createUIObject("heroButton", parent);
     kit::place(root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);

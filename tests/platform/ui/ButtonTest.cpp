@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "UITestSupport.h"
+#include "platform/Log.h"
+#include "platform/Template.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/Label.h"
 
 using namespace qm;
 using namespace qm::test;
@@ -132,4 +135,20 @@ TEST_F(ButtonTest, ListenersRunInOrderAndMayRemoveThemselvesWhileRunning) {
     e.Invoke(2);
     EXPECT_THAT(calls, ::testing::ElementsAre("a1", "once1", "c1", "a2", "c2"));
     EXPECT_EQ(e.listenerCount(), 2);
+}
+
+TEST_F(ButtonTest, ACopiedButtonKeepsItsRectPictureAndLabelWithoutAWarning) {
+    GameObject* caption = createUIObject("Caption", object);
+    caption->AddComponent<Label>()->text = "100";
+    qm::LogCapture log;
+    GameObject* copy = Instantiate(object, object->transform()->parent());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetComponent<RectTransform>(), nullptr);
+    EXPECT_NE(copy->GetComponent<Image>(), nullptr);
+    EXPECT_NE(copy->GetComponent<Button>(), nullptr);
+    Transform* copiedCaption = copy->transform()->Find("Caption");
+    ASSERT_NE(copiedCaption, nullptr);
+    ASSERT_NE(copiedCaption->gameObject()->GetComponent<Label>(), nullptr);
+    EXPECT_EQ(copiedCaption->gameObject()->GetComponent<Label>()->text, "100");
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
 }
