@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Plays a whole battle in the real game under Xvfb from a script, with
-# fixed steps, and checks how it ended: the outcome line the game prints,
-# the ranking stored for the map and the next map opened. Exits 77
-# (skipped) when Xvfb is not installed.
+# Plays the game as a new player would, in the real game under Xvfb from a
+# script with fixed steps: taps from the title through the season and map
+# boards into the first battle and onto a cell and its build button, then
+# the rest of the battle by commands; checks how it ended: the outcome line
+# the game prints, the ranking stored for the map and the next map opened.
+# Exits 77 (skipped) when Xvfb is not installed.
 #
 #   scripted_battle.sh GAME CLI SCRIPT WORKDIR
 set -uo pipefail
@@ -15,16 +17,16 @@ failures=0
 check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi; }
 
 # The first map's four waves last about 100 game seconds: at double speed
-# about 3000 frames.
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --scene Gameplay2 --world 0 --map 0 --size 320x180 \
-    --fixed-step --script "$script" --frames 3200 --screenshot "$work/end.png" >"$work/out.log" 2>&1
+# about 3000 frames, after 5 seconds of taps to get there.
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --size 640x360 \
+    --fixed-step --script "$script" --frames 3500 --screenshot "$work/end.png" >"$work/out.log" 2>&1
 status=$?
 check "the game ran and quit cleanly" "[ $status -eq 0 ]"
 outcome=$(grep '^Battle over: ' "$work/out.log" | head -1)
 echo "$outcome"
 check "the battle ended once" "[ \$(grep -c '^Battle over: ' '$work/out.log') -eq 1 ]"
 check "the battle was won with every life left" "grep -q '\"lives\":10,\"result\":\"win\",\"stars\":3' <<<'$outcome'"
-check "every scripted command was played" "! grep -q 'Battle command .*:' '$work/out.log'"
+check "every scripted command was played (the upgrade at 4,5 finds the defender the taps built)" "! grep -q 'Battle command .*:' '$work/out.log'"
 check "no script line was refused" "! grep -q 'Script line' '$work/out.log'"
 check "a picture of the end was saved" "[ -s '$work/end.png' ]"
 
