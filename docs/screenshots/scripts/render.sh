@@ -9,7 +9,9 @@ shoot() {  # script world map heroes frames
     local data
     data=$(mktemp -d)
     QUILLMERE_DATA_DIR=$data xvfb-run -a -s "-screen 0 1280x720x24" "$game" --scene Gameplay2 --world "$2" --map "$3" \
-        --heroes "$4" --size 960x540 --fixed-step --script "scripts/$1.jsonl" --frames "$5" >/dev/null 2>&1
+        --heroes "$4" --size 960x540 --fixed-step --script "scripts/$1.jsonl" --frames "$5" >"$data/log" 2>&1
+    # A command the battle refused means the script no longer fits the level.
+    grep -h "Battle command\|Script line" "$data/log" | sed "s/^/$1: /" || true
     rm -rf "$data"
 }
 shoot battle-spring-1-7 0 6 40021,40031,40041,40051,40061 3190 &
