@@ -1,0 +1,227 @@
+#include "sim/BattleRunner.h"
+
+#include "battle/BattleLayers.h"
+#include "battle/GridController.h"
+#include "battle/MonsterModel.h"
+#include "core/Bootstrap.h"
+#include "core/GS.h"
+#include "data/MapLevelData.h"
+#include "map/Map.h"
+#include "platform/Engine.h"
+#include "platform/InputScript.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "scenes/BattleScript.h"
+#include "scenes/BattleWorld.h"
+#include "sim/Bots.h"
+#include "storage/HeroManage.h"
+#include "storage/KvCypher.h"
+#include "storage/KvUserInfo.h"
+#include "storage/KvUserMap.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of this battle's own, gone when the battle is.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::temp_directory_path() / "quillmere-sim-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Everything the process keeps between battles goes back to a fresh start:
+// the world, the physics layers, the global state and the player records
+// (they load again from the battle's own store).
+void resetWorld() {
+    qm::Engine::reset();
+    qm::Physics::resetLayerCollisions();
+    GS::resetForTests();
+    KvUserMap::resetForTests();
+    KvUserInfo::resetForTests();
+    HeroManage::resetForTests();
+    KvCypher::resetForTests();
+    qm::Time::setTimeScale(1);
+}
+
+// The map the battle plays is open on the map board, as it is for a player
+// who has come that far; a map the store has won already stays as it is.
+void openMap(int world, int map) {
+    KvUserMap& progress = KvUserMap::Instance();
+    progress.currentWorldLevel = world;
+    progress.currentMapLevel = map;
+    KvUserMapWord* w = progress.getUserMapWordById(world);
+    if (!w || map < 0 || static_cast<size_t>(map) >= w->lstMapLevel.size()) return;
+    KvUserMapLevel& level = w->lstMapLevel[static_cast<size_t>(map)];
+    if (level.ranking < KvUserMapLevel::Open) {
+        level.ranking = KvUserMapLevel::Open;
+        level.saveLocalStorage();
+    }
+}
+
+void chooseRoster(const BattleOptions& o) {
+    HeroManage& roster = HeroManage::Instance();
+    if (!o.heroes.empty()) {
+        for (int id : o.heroes) roster.addOwnHero(id);
+        roster.heroList = o.heroes;
+    }
+    if (o.charges) for (size_t i = 0; i < o.charges->size(); ++i) roster.teemoSkillNum[i] = (*o.charges)[i];
+    roster.Save();
+}
+
+// The battle commands as a script the engine plays at the start of their ticks.
+qm::InputScript commandScript(const std::vector<nlohmann::json>& lines) {
+    std::string text;
+    for (const nlohmann::json& line : lines) text += line.dump() + "\n";
+    return qm::InputScript::parse(text);
+}
+
+} // namespace
+
+nlohmann::json BattleSummary::toJson() const {
+    nlohmann::json j = {{"result", result}, {"stars", stars},   {"lives", lives},
+                        {"wave", wave},     {"waves", waves},   {"coins", coins},
+                        {"gifts", gifts},   {"game_seconds", gameSeconds}, {"frames", frames},
+                        {"wall_ms", wallMs}, {"seed", seed}, {"purse", purse}};
+    if (!error.empty()) j["error"] = error;
+    return j;
+}
+
+std::vector<int> newPlayerHeroes() { return {40011}; }
+std::array<int, 5> newPlayerCharges() { return {2, 1, 1, 1, 1}; }
+
+BattleSummary runBattle(const BattleOptions& o, const EventSink& onEvent) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    BattleSummary summary;
+    summary.seed = o.seed;
+
+    qm::Log::setEcho(o.log);
+    ScratchDir scratch;
+    if (scratch.path().empty()) {
+        summary.result = "error";
+        summary.error = "cannot make a temporary directory";
+        return summary;
+    }
+    resetWorld();
+    qm::Prefs::close();
+    const fs::path store = scratch.path() / "prefs.db";
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        fs::copy_file(fs::path(o.dataDir) / "prefs.db", store, ec);
+        if (ec) {
+            summary.result = "error";
+            summary.error = "cannot read the store in " + o.dataDir + ": " + ec.message();
+            return summary;
+        }
+    }
+    qm::Prefs::open(store.string());
+    bootstrap::loadGlobalState();
+    openMap(o.world, o.map);
+    chooseRoster(o);
+
+    // Everything random in the battle draws from the seed: the battle's own
+    // generator, the map's random trees and the soldiers' effects.
+    GridController::battleSeed = o.seed;
+    qm::Random::seed(o.seed);
+    monster_effects::seed(o.seed);
+    GS::setTimeScale(o.speed == 2 ? GS::TimeStatusValue::PLAYX2 : GS::TimeStatusValue::PLAYX1);
+
+    long long frame = 0;
+    GridController::onBattleEvent = [&](std::string_view kind, const nlohmann::json& fields) {
+        if (!onEvent) return;
+        nlohmann::json e = {{"frame", frame}, {"t", qm::Time::timeAsDouble()}, {"event", kind}};
+        for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();
+        GridController* grid = GridController::instance;
+        if (kind == "monster_arrived" && grid) {
+            // The soldier at the Mother Tree is the one that has ended its walk
+            // and is still on the list (a killed one leaves it at once).
+            for (const qm::Handle<MonsterModel>& m : grid->monsterList)
+                if (m && m->hasEnded()) {
+                    e["id"] = m->id;
+                    e["path"] = m->pathNum;
+                    break;
+                }
+        } else if (kind == "skill") {
+            if (const auto slot = HeroManage::teemoSkillSlot(fields.value("id", 0)))
+                e["charges"] = HeroManage::Instance().teemoSkillNum[static_cast<size_t>(*slot)];
+        } else if ((kind == "tree_cleared" || kind == "monster_killed") && grid) {
+            e["purse"] = grid->purse();
+        }
+        onEvent(e);
+    };
+
+    scenes::buildBattleWorld();
+    qm::InputScript script = commandScript(o.script);
+    if (!o.script.empty()) {
+        scenes::installBattleCommands();
+        script.attach();
+    }
+    std::unique_ptr<Bot> bot = makeBot(o.bot);
+
+    const double limit = o.maxMinutes * 60.0;
+    const double started = qm::Time::timeAsDouble();
+    GridController* grid = GridController::instance;
+    while (true) {
+        grid = GridController::instance;
+        if (grid && grid->isFinishedGame) break;
+        if (qm::Time::timeAsDouble() - started >= limit) break;
+        // A world that never hands over (no map) is not a battle.
+        if (!grid && frame > 10) break;
+        if (grid && bot) bot->tick(*grid, frame);
+        qm::Engine::step(qm::Engine::kFixedStep);
+        ++frame;
+    }
+
+    grid = GridController::instance;
+    if (grid) {
+        summary.result = grid->isWon() ? "win" : grid->isFailed() ? "fail" : "timeout";
+        summary.stars = grid->starsWon();
+        summary.lives = grid->lives();
+        summary.wave = grid->wave();
+        summary.waves = grid->totalWave;
+        summary.coins = grid->coinsWon();
+        for (const GiftModel& g : grid->listGift) summary.gifts.push_back(g.id);
+        summary.purse = grid->purse();
+        summary.startMushrooms = grid->mapLevel ? grid->mapLevel->startMushuroom : 0;
+    } else {
+        summary.result = "error";
+        summary.error = "no battle: level " + std::to_string(KvUserMap::Instance().IDMoi()) + " did not build";
+    }
+    summary.gameSeconds = qm::Time::timeAsDouble();
+    summary.frames = frame;
+
+    script.detach();
+    qm::InputScript::setCommandHook(nullptr);
+    GridController::onBattleEvent = nullptr;
+    bot.reset();
+    resetWorld();
+    // Nothing after the battle may fall back to the player's own store.
+    qm::Prefs::openInMemory();
+    summary.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    return summary;
+}
+
+} // namespace sim
