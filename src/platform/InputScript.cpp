@@ -269,4 +269,11 @@ void InputScript::detach() {
 
 InputScript* InputScript::attached() { return attachedScript(); }
 
+void InputScript::runFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Input::beginFrame();
+        Engine::frame(Engine::kFixedStep);
+    }
+}
+
 } // namespace qm

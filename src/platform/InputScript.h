@@ -99,6 +99,11 @@ public:
     // The script attached to the engine now, or nullptr.
     static InputScript* attached();
 
+    // Headless play (tests, the simulator): `frames` frames of one 1/60 s
+    // tick each, every one begun as the window begins its frames
+    // (Input::beginFrame), so scripted presses settle and release.
+    static void runFrames(int frames);
+
 private:
     struct Gesture {
         size_t input;  // in inputs_

@@ -36,9 +36,11 @@ WorldShape worldShape(const Collider& c) {
     WorldShape w;
     w.kind = c.shape();
     const Transform* t = c.transform();
+    const glm::mat4& m = t->localToWorldMatrix();  // brings the pose up to date once
     const Vector3 scale = glm::abs(t->lossyScale());
     const Quaternion rot = t->rotation();
-    const Vector3 centre = t->TransformPoint(c.center);
+    const Vector3 centre = Vector3(m[0]) * c.center.x + Vector3(m[1]) * c.center.y + Vector3(m[2]) * c.center.z +
+                           Vector3(m[3]);
     w.a = w.b = centre;
     switch (c.shape()) {
     case ColliderShape::Sphere: {
@@ -169,8 +171,8 @@ bool boxesOverlap(const WorldShape& A, const WorldShape& B) {
     return true;
 }
 
-bool shapesOverlap(const WorldShape& x, const WorldShape& y) {
-    if (!x.bounds.Intersects(y.bounds)) return false;
+// The shapes themselves, once their world boxes are known to meet.
+bool shapesTouch(const WorldShape& x, const WorldShape& y) {
     // Spheres are capsules with a zero-length core.
     const bool xRound = x.kind != ColliderShape::Box, yRound = y.kind != ColliderShape::Box;
     if (xRound && yRound) {
@@ -180,6 +182,10 @@ bool shapesOverlap(const WorldShape& x, const WorldShape& y) {
     if (xRound) return boxSegmentDistance2(x.a, x.b, y) <= x.radius * x.radius;
     if (yRound) return boxSegmentDistance2(y.a, y.b, x) <= y.radius * y.radius;
     return boxesOverlap(x, y);
+}
+
+bool shapesOverlap(const WorldShape& x, const WorldShape& y) {
+    return x.bounds.Intersects(y.bounds) && shapesTouch(x, y);
 }
 
 // Nearest forward hit of a ray (unit direction) on a sphere; none when the
@@ -284,9 +290,15 @@ inline std::uint32_t bucketOf(int cx, int cz) {
            (kBuckets - 1);
 }
 
+// One cell a body covers. It carries what rules most pairs out, so the
+// scan never has to look at the other body: its first cell (a pair is tested
+// only in the first cell both cover), its layer and whether it is a trigger.
 struct GridEntry {
     int body;
     int cx, cz;
+    int x0, z0;
+    std::uint32_t layerBit;
+    bool trigger;
 };
 
 // The settings of a collider the shape is made from.
@@ -327,6 +339,7 @@ struct Body {
     Collider* collider = nullptr;  // nullptr: a free slot
     GameObject* object = nullptr;
     std::uint32_t id = 0;
+    int slot = -1;
     // The shape, valid for `shapeStamp` and `shapeParams`.
     bool shapeValid = false;
     std::uint64_t shapeStamp = 0;
@@ -346,10 +359,25 @@ struct Body {
     int still = 0;
     bool resting = false;  // in the static grid
     Cells restCells;       // where it was put there
-    bool active = false;   // its pairs are tested this step
-    // Whether some component on its object hears OnTriggerStay.
+};
+
+// What the pair test looks at first, packed tight (one per body slot).
+struct Broad {
+    Vector3 lo{0};
+    std::uint32_t layerBit = 0;
+    Vector3 hi{0};
+    std::uint32_t meets = 0;
+    GameObject* object = nullptr;
+    const Transform* root = nullptr;  // objects under different roots are never related
+    std::uint32_t id = 0;
+    bool trigger = false;
+};
+
+// What the contact scan looks at (one per body slot).
+struct Flags {
+    bool active = false;  // its pairs are tested this step
+    bool hears = false;   // some component on its object hears OnTriggerStay
     std::uint64_t hearingVersion = ~0ull;
-    bool hears = false;
 };
 
 struct Contact {
@@ -430,6 +458,8 @@ private:
 struct PhysicsState {
     std::vector<Collider*> colliders;  // enabled on active objects, in the order they were enabled
     std::vector<Body> bodies;
+    std::vector<Broad> broad;  // by body slot
+    std::vector<Flags> flags;  // by body slot
     std::vector<int> freeBodies;
     std::vector<Contact> contacts;  // in no order; `index` finds them by key
     ContactIndex index;
@@ -495,6 +525,8 @@ void refreshShape(PhysicsState& s, Body& b) {
     } else {
         b.layerBit = b.meets = ~0u;  // outside the matrix: meets everything
     }
+    Broad& q = s.broad[static_cast<size_t>(b.slot)];
+    q = {b.lo, b.layerBit, b.hi, b.meets, b.object, c.transform()->root(), b.id, b.trigger};
     b.placed = finite(b.lo) && finite(b.hi) && std::abs(b.lo.x) < 1e8f && std::abs(b.lo.z) < 1e8f &&
                std::abs(b.hi.x) < 1e8f && std::abs(b.hi.z) < 1e8f;
     b.big = false;
@@ -510,7 +542,8 @@ void rest(PhysicsState& s, int i) {
     b.resting = true;
     b.restCells = b.cells;
     for (int cx = b.cells.x0; cx <= b.cells.x1; ++cx)
-        for (int cz = b.cells.z0; cz <= b.cells.z1; ++cz) s.staticGrid[bucketOf(cx, cz)].push_back({i, cx, cz});
+        for (int cz = b.cells.z0; cz <= b.cells.z1; ++cz)
+            s.staticGrid[bucketOf(cx, cz)].push_back({i, cx, cz, b.cells.x0, b.cells.z0, b.layerBit, b.trigger});
 }
 
 void unrest(PhysicsState& s, int i) {
@@ -533,39 +566,42 @@ bool related(const GameObject* x, const GameObject* y);
 
 // The pair (i, j) is tested; when it touches, the contact is found or begun.
 inline void testPair(PhysicsState& s, int i, int j) {
-    const Body& x = s.bodies[static_cast<size_t>(i)];
-    const Body& y = s.bodies[static_cast<size_t>(j)];
+    const Broad& x = s.broad[static_cast<size_t>(i)];
+    const Broad& y = s.broad[static_cast<size_t>(j)];
     if (!x.trigger && !y.trigger) return;
     if (!(x.meets & y.layerBit) || !(y.meets & x.layerBit)) return;
     if (x.lo.x > y.hi.x || y.lo.x > x.hi.x || x.lo.z > y.hi.z || y.lo.z > x.hi.z || x.lo.y > y.hi.y ||
         y.lo.y > x.hi.y)
         return;
-    if (x.object == y.object || related(x.object, y.object)) return;
-    if (!shapesOverlap(x.shape, y.shape)) return;
+    if (x.object == y.object || (x.root == y.root && related(x.object, y.object))) return;
+    const Body& bx = s.bodies[static_cast<size_t>(i)];
+    const Body& by = s.bodies[static_cast<size_t>(j)];
+    if (!shapesTouch(bx.shape, by.shape)) return;
     const std::uint64_t key = pairKey(x.id, y.id);
     if (const int pos = s.index.find(key); pos >= 0) {
         s.contacts[static_cast<size_t>(pos)].seen = s.step;
         return;
     }
     const bool xFirst = x.id < y.id;
-    Contact k{key, xFirst ? x.collider : y.collider, xFirst ? y.collider : x.collider, xFirst ? i : j,
+    Contact k{key, xFirst ? bx.collider : by.collider, xFirst ? by.collider : bx.collider, xFirst ? i : j,
               xFirst ? j : i, s.step, s.step};
     s.index.set(key, static_cast<int>(s.contacts.size()));
     s.contacts.push_back(k);
     s.entered.push_back(std::move(k));
 }
 
-bool hears(Body& b) {
-    if (b.hearingVersion != Component::hearingVersion()) {
-        b.hearingVersion = Component::hearingVersion();
-        b.hears = false;
-        for (const auto& c : b.object->components())
+bool hears(PhysicsState& s, int slot) {
+    Flags& f = s.flags[static_cast<size_t>(slot)];
+    if (f.hearingVersion != Component::hearingVersion()) {
+        f.hearingVersion = Component::hearingVersion();
+        f.hears = false;
+        for (const auto& c : s.bodies[static_cast<size_t>(slot)].object->components())
             if (c->hearsTriggerStay()) {
-                b.hears = true;
+                f.hears = true;
                 break;
             }
     }
-    return b.hears;
+    return f.hears;
 }
 
 enum class Message { Enter, Stay, Exit };
@@ -638,12 +674,17 @@ void Physics::addCollider(Collider* c) {
     } else {
         slot = static_cast<int>(s.bodies.size());
         s.bodies.emplace_back();
+        s.broad.emplace_back();
+        s.flags.emplace_back();
     }
+    s.broad[static_cast<size_t>(slot)] = Broad{};
+    s.flags[static_cast<size_t>(slot)] = Flags{};
     Body& b = s.bodies[static_cast<size_t>(slot)];
     b = Body{};
     b.collider = c;
     b.object = c->gameObject();
     b.id = c->contactId_;
+    b.slot = slot;
     c->body_ = slot;
 }
 
@@ -655,6 +696,8 @@ void Physics::removeCollider(Collider* c) {
     if (c->body_ >= 0) {
         unrest(s, c->body_);
         s.bodies[static_cast<size_t>(c->body_)] = Body{};
+        s.broad[static_cast<size_t>(c->body_)] = Broad{};
+        s.flags[static_cast<size_t>(c->body_)] = Flags{};
         s.freeBodies.push_back(c->body_);
         c->body_ = -1;
     }
@@ -709,20 +752,21 @@ void Physics::step() {
         } else if (b.still < kRestAfter) {
             ++b.still;
         }
+        bool& active = s.flags[n].active;
         if (!b.placed) {
             unrest(s, i);
-            b.active = true;  // tested against nothing: its contacts end
+            active = true;  // tested against nothing: its contacts end
             continue;
         }
         if (b.big) {
             unrest(s, i);
-            b.active = b.still < kRestAfter;
+            active = b.still < kRestAfter;
             s.bigs.push_back(i);
             continue;
         }
         if (!b.resting && b.still >= kRestAfter) rest(s, i);
-        b.active = !b.resting;
-        if (b.active) s.moving.push_back(i);
+        active = !b.resting;
+        if (active) s.moving.push_back(i);
     }
 
     // The moving bodies, bucketed by the cells they cover.
@@ -738,54 +782,58 @@ void Physics::step() {
         std::array<int, kBuckets> fill;
         std::copy(s.movingStart.begin(), s.movingStart.end() - 1, fill.begin());
         for (int i : s.moving) {
-            const Cells& c = s.bodies[static_cast<size_t>(i)].cells;
+            const Body& b = s.bodies[static_cast<size_t>(i)];
+            const Cells& c = b.cells;
             for (int cx = c.x0; cx <= c.x1; ++cx)
                 for (int cz = c.z0; cz <= c.z1; ++cz)
-                    s.movingEntries[static_cast<size_t>(fill[bucketOf(cx, cz)]++)] = {i, cx, cz};
+                    s.movingEntries[static_cast<size_t>(fill[bucketOf(cx, cz)]++)] = {
+                        i, cx, cz, c.x0, c.z0, b.layerBit, b.trigger};
         }
     }
 
     // Each pair once: in the first cell (lowest x, then z) both cover.
     for (int i : s.moving) {
-        const Cells& c = s.bodies[static_cast<size_t>(i)].cells;
+        const Body& b = s.bodies[static_cast<size_t>(i)];
+        const Cells& c = b.cells;
+        const std::uint32_t meets = b.meets;
+        const bool trigger = b.trigger;
+        auto worth = [&](const GridEntry& e, int cx, int cz) {
+            return e.cx == cx && e.cz == cz && (meets & e.layerBit) && (trigger || e.trigger) &&
+                   std::max(c.x0, e.x0) == cx && std::max(c.z0, e.z0) == cz;
+        };
         for (int cx = c.x0; cx <= c.x1; ++cx)
             for (int cz = c.z0; cz <= c.z1; ++cz) {
                 const std::uint32_t bucket = bucketOf(cx, cz);
-                for (const GridEntry& e : s.staticGrid[bucket]) {
-                    if (e.cx != cx || e.cz != cz) continue;
-                    const Cells& o = s.bodies[static_cast<size_t>(e.body)].restCells;
-                    if (std::max(c.x0, o.x0) != cx || std::max(c.z0, o.z0) != cz) continue;
-                    testPair(s, i, e.body);
-                }
+                for (const GridEntry& e : s.staticGrid[bucket])
+                    if (worth(e, cx, cz)) testPair(s, i, e.body);
                 const int end = s.movingStart[bucket + 1];
                 for (int k = s.movingStart[bucket]; k < end; ++k) {
                     const GridEntry& e = s.movingEntries[static_cast<size_t>(k)];
-                    if (e.body <= i || e.cx != cx || e.cz != cz) continue;
-                    const Cells& o = s.bodies[static_cast<size_t>(e.body)].cells;
-                    if (std::max(c.x0, o.x0) != cx || std::max(c.z0, o.z0) != cz) continue;
-                    testPair(s, i, e.body);
+                    if (e.body > i && worth(e, cx, cz)) testPair(s, i, e.body);
                 }
             }
     }
     // Bodies too big for the grid, the plain way.
     for (int i : s.bigs) {
-        const Body& big = s.bodies[static_cast<size_t>(i)];
+        const bool bigActive = s.flags[static_cast<size_t>(i)].active;
         for (size_t n = 0; n < s.bodies.size(); ++n) {
             const Body& o = s.bodies[n];
+            const bool otherActive = s.flags[n].active;
             const int j = static_cast<int>(n);
             if (!o.collider || j == i || !o.placed) continue;
-            if (!big.active && !o.active) continue;
-            if (o.big && o.active && (!big.active || j < i)) continue;  // the other big one tests it
+            if (!bigActive && !otherActive) continue;
+            if (o.big && otherActive && (!bigActive || j < i)) continue;  // the other big one tests it
             testPair(s, i, j);
         }
     }
 
     // Contacts not found again end, unless neither side was tested.
-    std::vector<Contact> exited;
+    // Stays go only where someone listens.
+    std::vector<Contact> exited, stayed;
     for (size_t k = 0; k < s.contacts.size();) {
         Contact& c = s.contacts[k];
         if (c.seen != s.step) {
-            if (!s.bodies[static_cast<size_t>(c.sa)].active && !s.bodies[static_cast<size_t>(c.sb)].active) {
+            if (!s.flags[static_cast<size_t>(c.sa)].active && !s.flags[static_cast<size_t>(c.sb)].active) {
                 c.seen = s.step;
             } else {
                 exited.push_back(std::move(c));
@@ -793,14 +841,9 @@ void Physics::step() {
                 continue;
             }
         }
+        if (c.born != s.step && (hears(s, c.sa) || hears(s, c.sb))) stayed.push_back(c);
         ++k;
     }
-    // Stays go only where someone listens.
-    std::vector<Contact> stayed;
-    for (const Contact& c : s.contacts)
-        if (c.born != s.step &&
-            (hears(s.bodies[static_cast<size_t>(c.sa)]) || hears(s.bodies[static_cast<size_t>(c.sb)])))
-            stayed.push_back(c);
 
     // Told in the order the pairs' keys give, the same every run.
     auto byKey = [](const Contact& p, const Contact& q) { return p.key < q.key; };

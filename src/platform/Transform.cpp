@@ -27,15 +27,38 @@ void Transform::invalidate() {
 
 void Transform::refreshWorld() const {
     if (!stale_) return;
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
+    // Most children (a monster's touch volume, a defender's range) sit
+    // unturned and unscaled in their parent: only the position moves.
+    const bool plain = localRotation_ == glm::quat(1, 0, 0, 0) && localScale_ == glm::vec3(1, 1, 1);
     if (parent_) {
         parent_->refreshWorld();
-        world_ = parent_->world_ * local;
-        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-        worldScale_ = parent_->worldScale_ * localScale_;
+        const glm::mat4& p = parent_->world_;
+        if (plain) {
+            world_ = p;
+            world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
+            worldRotation_ = parent_->worldRotation_;
+            worldScale_ = parent_->worldScale_;
+        } else {
+            // Translation x rotation x scale, written out: the three 4 x 4
+            // products cost more than the rest of a contacts step. Both
+            // matrices are affine, so the bottom row stays (0, 0, 0, 1).
+            const glm::mat3 r = glm::mat3_cast(localRotation_);
+            for (int c = 0; c < 3; ++c) {
+                const glm::vec3 l = r[c] * localScale_[c];
+                world_[c] = p[0] * l.x + p[1] * l.y + p[2] * l.z;
+            }
+            world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
+            worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+            worldScale_ = parent_->worldScale_ * localScale_;
+        }
     } else {
-        world_ = local;
+        if (plain) {
+            world_ = glm::mat4(1.0f);
+        } else {
+            const glm::mat3 r = glm::mat3_cast(localRotation_);
+            for (int c = 0; c < 3; ++c) world_[c] = glm::vec4(r[c] * localScale_[c], 0.0f);
+        }
+        world_[3] = glm::vec4(localPosition_, 1.0f);
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
