@@ -98,6 +98,12 @@ qm::InputScript commandScript(const std::vector<nlohmann::json>& lines) {
     return qm::InputScript::parse(text);
 }
 
+// The map handed over a level with a row, paths and waves.
+bool playable(const GridController* grid) {
+    return grid && Map::ins && Map::ins->isBuilt() && grid->mapLevel && !grid->listPath.empty() &&
+           grid->totalWave > 0;
+}
+
 } // namespace
 
 nlohmann::json BattleSummary::toJson() const {
@@ -112,31 +118,48 @@ nlohmann::json BattleSummary::toJson() const {
 std::vector<int> newPlayerHeroes() { return {40011}; }
 std::array<int, 5> newPlayerCharges() { return {2, 1, 1, 1, 1}; }
 
-BattleSummary runBattle(const BattleOptions& o, const EventSink& onEvent) {
-    const auto wallStart = std::chrono::steady_clock::now();
+struct BattleSession::State {
+    BattleOptions o;
+    EventSink onEvent;
+    std::chrono::steady_clock::time_point wallStart;
     BattleSummary summary;
-    summary.seed = o.seed;
+    std::unique_ptr<ScratchDir> scratch;
+    qm::InputScript script;
+    std::unique_ptr<Bot> bot;
+    long long frame = 0;
+    double started = 0;
+    bool open = false;
+};
+
+BattleSession::BattleSession(const BattleOptions& o, EventSink onEvent) : s_(std::make_unique<State>()) {
+    State& s = *s_;
+    s.o = o;
+    s.onEvent = std::move(onEvent);
+    s.wallStart = std::chrono::steady_clock::now();
+    s.summary.seed = o.seed;
 
     qm::Log::setEcho(o.log);
-    ScratchDir scratch;
-    if (scratch.path().empty()) {
-        summary.result = "error";
-        summary.error = "cannot make a temporary directory";
-        return summary;
+    s.scratch = std::make_unique<ScratchDir>();
+    if (s.scratch->path().empty()) {
+        s.summary.result = "error";
+        s.summary.error = "cannot make a temporary directory";
+        return;
     }
     resetWorld();
     qm::Prefs::close();
-    const fs::path store = scratch.path() / "prefs.db";
+    const fs::path store = s.scratch->path() / "prefs.db";
     if (!o.dataDir.empty()) {
         std::error_code ec;
         fs::copy_file(fs::path(o.dataDir) / "prefs.db", store, ec);
         if (ec) {
-            summary.result = "error";
-            summary.error = "cannot read the store in " + o.dataDir + ": " + ec.message();
-            return summary;
+            qm::Prefs::openInMemory();
+            s.summary.result = "error";
+            s.summary.error = "cannot read the store in " + o.dataDir + ": " + ec.message();
+            return;
         }
     }
     qm::Prefs::open(store.string());
+    s.open = true;
     bootstrap::loadGlobalState();
     openMap(o.world, o.map);
     chooseRoster(o);
@@ -148,10 +171,9 @@ BattleSummary runBattle(const BattleOptions& o, const EventSink& onEvent) {
     monster_effects::seed(o.seed);
     GS::setTimeScale(o.speed == 2 ? GS::TimeStatusValue::PLAYX2 : GS::TimeStatusValue::PLAYX1);
 
-    long long frame = 0;
-    GridController::onBattleEvent = [&](std::string_view kind, const nlohmann::json& fields) {
-        if (!onEvent) return;
-        nlohmann::json e = {{"frame", frame}, {"t", qm::Time::timeAsDouble()}, {"event", kind}};
+    GridController::onBattleEvent = [state = s_.get()](std::string_view kind, const nlohmann::json& fields) {
+        if (!state->onEvent) return;
+        nlohmann::json e = {{"frame", state->frame}, {"t", qm::Time::timeAsDouble()}, {"event", kind}};
         for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();
         GridController* grid = GridController::instance;
         if (kind == "monster_arrived" && grid) {
@@ -169,33 +191,46 @@ BattleSummary runBattle(const BattleOptions& o, const EventSink& onEvent) {
         } else if ((kind == "tree_cleared" || kind == "monster_killed") && grid) {
             e["purse"] = grid->purse();
         }
-        onEvent(e);
+        state->onEvent(e);
     };
 
     scenes::buildBattleWorld();
-    qm::InputScript script = commandScript(o.script);
+    s.script = commandScript(o.script);
     if (!o.script.empty()) {
         scenes::installBattleCommands();
-        script.attach();
+        s.script.attach();
     }
-    std::unique_ptr<Bot> bot = makeBot(o.bot);
+    s.bot = makeBot(o.bot);
+    s.started = qm::Time::timeAsDouble();
+}
 
-    const double limit = o.maxMinutes * 60.0;
-    const double started = qm::Time::timeAsDouble();
+BattleSession::~BattleSession() {
+    if (s_ && s_->open) end();
+}
+
+long long BattleSession::frame() const { return s_->frame; }
+
+bool BattleSession::step() {
+    State& s = *s_;
+    if (!s.open) return false;
     GridController* grid = GridController::instance;
-    while (true) {
-        grid = GridController::instance;
-        if (grid && grid->isFinishedGame) break;
-        if (qm::Time::timeAsDouble() - started >= limit) break;
-        // A world that never hands over (no map) is not a battle.
-        if (!grid && frame > 10) break;
-        if (grid && bot) bot->tick(*grid, frame);
-        qm::Engine::step(qm::Engine::kFixedStep);
-        ++frame;
-    }
+    if (grid && grid->isFinishedGame) return false;
+    if (qm::Time::timeAsDouble() - s.started >= s.o.maxMinutes * 60.0) return false;
+    // A world whose map never hands over (no such level) is not a battle.
+    if (s.frame > 10 && !playable(grid)) return false;
+    if (grid && s.bot) s.bot->tick(*grid, s.frame);
+    qm::Engine::step(qm::Engine::kFixedStep);
+    ++s.frame;
+    return true;
+}
 
-    grid = GridController::instance;
-    if (grid) {
+BattleSummary BattleSession::end() {
+    State& s = *s_;
+    BattleSummary& summary = s.summary;
+    if (!s.open) return summary;
+    s.open = false;
+    GridController* grid = GridController::instance;
+    if (playable(grid)) {
         summary.result = grid->isWon() ? "win" : grid->isFailed() ? "fail" : "timeout";
         summary.stars = grid->starsWon();
         summary.lives = grid->lives();
@@ -207,21 +242,30 @@ BattleSummary runBattle(const BattleOptions& o, const EventSink& onEvent) {
         summary.startMushrooms = grid->mapLevel ? grid->mapLevel->startMushuroom : 0;
     } else {
         summary.result = "error";
-        summary.error = "no battle: level " + std::to_string(KvUserMap::Instance().IDMoi()) + " did not build";
+        summary.error = "no battle: level " + std::to_string(KvUserMap::Instance().IDMoi()) +
+                        " has no map, no row in csv/MapLevel or no waves";
     }
     summary.gameSeconds = qm::Time::timeAsDouble();
-    summary.frames = frame;
+    summary.frames = s.frame;
 
-    script.detach();
+    s.script.detach();
     qm::InputScript::setCommandHook(nullptr);
     GridController::onBattleEvent = nullptr;
-    bot.reset();
+    s.bot.reset();
     resetWorld();
     // Nothing after the battle may fall back to the player's own store.
     qm::Prefs::openInMemory();
+    s.scratch.reset();
     summary.wallMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.wallStart).count();
     return summary;
+}
+
+BattleSummary runBattle(const BattleOptions& o, const EventSink& onEvent) {
+    BattleSession battle(o, onEvent);
+    while (battle.step()) {
+    }
+    return battle.end();
 }
 
 } // namespace sim

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,25 @@ using EventSink = std::function<void(const nlohmann::json& event)>;
 
 // Plays one battle to its end (or the game-time limit).
 BattleSummary runBattle(const BattleOptions& options, const EventSink& onEvent = {});
+
+// The same battle a tick at a time (benchmarks, tools that look inside):
+// made, it has built the world; step() plays one real tick and says whether
+// the battle goes on; end() (or the destructor) clears the world away.
+class BattleSession {
+public:
+    BattleSession(const BattleOptions& options, EventSink onEvent = {});
+    ~BattleSession();
+    BattleSession(const BattleSession&) = delete;
+    BattleSession& operator=(const BattleSession&) = delete;
+
+    bool step();
+    long long frame() const;
+    BattleSummary end();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // The defenders and charges a new player has.
 std::vector<int> newPlayerHeroes();

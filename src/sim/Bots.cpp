@@ -119,23 +119,27 @@ private:
         return true;
     }
 
+    // The skills are few (a new player has six charges in all): they are
+    // kept for the moment soldiers are about to reach the Mother Tree.
     void useSkills(const GridController& grid, double now) {
         if (now - lastSkill_ < 5.5) return;
         const std::vector<Soldier> all = soldiers(grid);
         int close = 0, veryClose = 0;
         float closeHp = 0;
         for (const Soldier& s : all) {
-            if (s.left <= 4) ++close, closeHp += s.hp;
-            if (s.left <= 2) ++veryClose;
+            if (s.left <= 3) ++close, closeHp += s.hp;
+            if (s.left <= 1) ++veryClose;
         }
-        if (close == 0) return;
         const int lives = grid.lives();
+        const bool danger = veryClose >= 2 || (veryClose >= 1 && (lives <= 5 || closeHp >= 20000)) || close >= 4;
+        if (!danger) return;
         if (veryClose > 0 && lives <= 3 && fire(85001, now)) return;
-        if (close >= 2 && fire(84001, now)) return;
+        if (close >= 3 && fire(84001, now)) return;
         if ((closeHp >= 20000 || close >= 3) && fire(81001, now)) return;
         if (fire(83001, now)) return;
         if (all.size() >= 8 && grid.heroList.size() >= 3 && fire(82001, now)) return;
         if (fire(81001, now)) return;
+        if (fire(84001, now)) return;
         if (veryClose > 0 && fire(85001, now)) return;
     }
 
