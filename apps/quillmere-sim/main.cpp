@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillmere-sim --world W --map M [options]     play one battle\n"
-    "       quillmere-sim balance [--assets DIR] [--bot NAME] [--seed N] [--max-minutes N]\n"
+    "       quillmere-sim balance [--assets DIR] [--bot NAME] [--seed N] [--max-minutes N] [--jobs N]\n"
     "                                                      play every level, check the balance rule\n"
     "  --events              print every battle event, one JSON object a line, before the summary\n"
     "  --assets DIR          another assets root\n"
@@ -40,6 +40,7 @@ constexpr const char* kUsage =
     "  --max-minutes N       game minutes before the battle ends as a timeout (default 60)\n"
     "  --data-dir DIR        start from the store in DIR (copied; never written)\n"
     "  --log                 echo the game's log lines to stderr\n"
+    "  --jobs N              balance: levels played side by side in N processes (default 1)\n"
     "The summary: {\"result\": \"win\"|\"fail\"|\"timeout\", \"stars\", \"lives\", \"wave\", \"waves\",\n"
     "\"coins\", \"gifts\", \"game_seconds\", \"frames\", \"wall_ms\", \"seed\", \"purse\"}.\n";
 
@@ -75,6 +76,7 @@ struct Args {
     bool balance = false;
     bool events = false;
     bool world = false, map = false;
+    int jobs = 1;
     std::string assets, script;
     sim::BattleOptions battle;
 };
@@ -130,6 +132,9 @@ int parseArgs(int argc, char** argv, Args& a) {
         } else if (opt == "--max-minutes") {
             if (!parseInt(v, 1, 24 * 60, n)) return bad("--max-minutes wants whole minutes from 1 (got " + v + ")");
             a.battle.maxMinutes = static_cast<double>(n);
+        } else if (opt == "--jobs") {
+            if (!parseInt(v, 1, 256, n)) return bad("--jobs wants a number of processes from 1 (got " + v + ")");
+            a.jobs = static_cast<int>(n);
         } else if (opt == "--assets") {
             a.assets = v;
         } else if (opt == "--script") {
@@ -211,6 +216,7 @@ int main(int argc, char** argv) {
         b.seed = a.battle.seed;
         b.maxMinutes = a.battle.maxMinutes;
         b.log = a.battle.log;
+        b.jobs = a.jobs;
         const auto start = std::chrono::steady_clock::now();
         const auto results = sim::playAllLevels(b);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace sim {
 
@@ -15,26 +22,95 @@ std::vector<int> rosterForLevel(int world, int map) {
     return {40011, 40021};
 }
 
+namespace {
+
+LevelResult playLevel(const BalanceOptions& o, int world, int map) {
+    BattleOptions b;
+    b.world = world;
+    b.map = map;
+    b.seed = o.seed;
+    b.maxMinutes = o.maxMinutes;
+    b.heroes = rosterForLevel(world, map);
+    b.log = o.log;
+    LevelResult r;
+    r.world = world;
+    r.map = map;
+    b.bot = o.bot;
+    r.bot = runBattle(b);
+    b.bot = "idle";
+    r.idle = runBattle(b);
+    return r;
+}
+
+nlohmann::json withStart(const BattleSummary& s) {
+    nlohmann::json j = s.toJson();
+    j["start_mushrooms"] = s.startMushrooms;
+    return j;
+}
+
+// Each level in a child process of its own, at most `jobs` at once; a child
+// hands its two summaries back in a file. Every battle starts from a fresh
+// world either way, so the results are the same as played one by one.
+std::vector<LevelResult> playForked(const BalanceOptions& o) {
+    std::vector<std::pair<int, int>> levels;
+    for (int world = 0; world < o.worlds; ++world)
+        for (int map = 0; map < o.maps; ++map) levels.push_back({world, map});
+    std::vector<LevelResult> results(levels.size());
+    const std::string stem = "/tmp/quillmere-balance-" + std::to_string(::getpid()) + "-";
+    std::map<pid_t, size_t> running;
+    size_t next = 0;
+    auto reap = [&] {
+        int status = 0;
+        const pid_t done = ::wait(&status);
+        const auto it = running.find(done);
+        if (it == running.end()) return;
+        const size_t i = it->second;
+        running.erase(it);
+        const std::string file = stem + std::to_string(i);
+        LevelResult& r = results[i];
+        r.world = levels[i].first;
+        r.map = levels[i].second;
+        std::ifstream in(file);
+        nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        std::remove(file.c_str());
+        if (j.is_discarded() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            r.bot.result = r.idle.result = "error";
+            r.bot.error = "the level's process ended without its results";
+            return;
+        }
+        r.bot = BattleSummary::fromJson(j["bot"]);
+        r.idle = BattleSummary::fromJson(j["idle"]);
+    };
+    while (next < levels.size() || !running.empty()) {
+        if (next < levels.size() && static_cast<int>(running.size()) < o.jobs) {
+            const size_t i = next++;
+            std::fflush(nullptr);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const LevelResult r = playLevel(o, levels[i].first, levels[i].second);
+                std::ofstream(stem + std::to_string(i)) << nlohmann::json{{"bot", withStart(r.bot)}, {"idle", withStart(r.idle)}}.dump();
+                ::_exit(0);
+            }
+            if (child > 0) {
+                running[child] = i;
+                continue;
+            }
+            // No process to be had: play it here.
+            results[i] = playLevel(o, levels[i].first, levels[i].second);
+            continue;
+        }
+        reap();
+    }
+    return results;
+}
+
+} // namespace
+
 std::vector<LevelResult> playAllLevels(const BalanceOptions& o) {
+    if (o.jobs > 1) return playForked(o);
     std::vector<LevelResult> results;
     for (int world = 0; world < o.worlds; ++world)
-        for (int map = 0; map < o.maps; ++map) {
-            BattleOptions b;
-            b.world = world;
-            b.map = map;
-            b.seed = o.seed;
-            b.maxMinutes = o.maxMinutes;
-            b.heroes = rosterForLevel(world, map);
-            b.log = o.log;
-            LevelResult r;
-            r.world = world;
-            r.map = map;
-            b.bot = o.bot;
-            r.bot = runBattle(b);
-            b.bot = "idle";
-            r.idle = runBattle(b);
-            results.push_back(r);
-        }
+        for (int map = 0; map < o.maps; ++map) results.push_back(playLevel(o, world, map));
     return results;
 }
 

@@ -32,6 +32,8 @@ struct BalanceOptions {
     int worlds = 2;
     int maps = 20;
     bool log = false;
+    // Levels played side by side, each in a process of its own (1: all here).
+    int jobs = 1;
 };
 
 // The defenders a player has on a level without buying any: the first

@@ -115,6 +115,25 @@ nlohmann::json BattleSummary::toJson() const {
     return j;
 }
 
+BattleSummary BattleSummary::fromJson(const nlohmann::json& j) {
+    BattleSummary s;
+    s.result = j.value("result", std::string("error"));
+    s.stars = j.value("stars", 0);
+    s.lives = j.value("lives", 0);
+    s.wave = j.value("wave", 0);
+    s.waves = j.value("waves", 0);
+    s.coins = j.value("coins", -1);
+    s.gifts = j.value("gifts", std::vector<int>{});
+    s.gameSeconds = j.value("game_seconds", 0.0);
+    s.frames = j.value("frames", 0LL);
+    s.wallMs = j.value("wall_ms", 0.0);
+    s.seed = j.value("seed", std::uint64_t{1});
+    s.purse = j.value("purse", 0);
+    s.startMushrooms = j.value("start_mushrooms", 0);
+    s.error = j.value("error", std::string());
+    return s;
+}
+
 std::vector<int> newPlayerHeroes() { return {40011}; }
 std::array<int, 5> newPlayerCharges() { return {2, 1, 1, 1, 1}; }
 

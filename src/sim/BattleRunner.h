@@ -57,6 +57,8 @@ struct BattleSummary {
     std::string error;       // set when the battle could not be played at all
 
     nlohmann::json toJson() const;
+    // Back from toJson() (with the start mushrooms and the error too).
+    static BattleSummary fromJson(const nlohmann::json& j);
 };
 
 // Each battle event: {"frame", "t", "event", ...the event's fields}.
