@@ -40,6 +40,7 @@ constexpr const char* kUsage =
     "  --max-minutes N       game minutes before the battle ends as a timeout (default 60)\n"
     "  --data-dir DIR        start from the store in DIR (copied; never written)\n"
     "  --log                 echo the game's log lines to stderr\n"
+    "  --record FILE         write the bot's commands as a script (quillmere --script replays it)\n"
     "  --jobs N              balance: levels played side by side in N processes (default 1)\n"
     "The summary: {\"result\": \"win\"|\"fail\"|\"timeout\", \"stars\", \"lives\", \"wave\", \"waves\",\n"
     "\"coins\", \"gifts\", \"game_seconds\", \"frames\", \"wall_ms\", \"seed\", \"purse\"}.\n";
@@ -77,7 +78,7 @@ struct Args {
     bool events = false;
     bool world = false, map = false;
     int jobs = 1;
-    std::string assets, script;
+    std::string assets, script, record;
     sim::BattleOptions battle;
 };
 
@@ -139,6 +140,8 @@ int parseArgs(int argc, char** argv, Args& a) {
             a.assets = v;
         } else if (opt == "--script") {
             a.script = v;
+        } else if (opt == "--record") {
+            a.record = v;
         } else if (opt == "--data-dir") {
             a.battle.dataDir = v;
         } else {
@@ -226,9 +229,18 @@ int main(int argc, char** argv) {
         std::printf("%zu levels, %zu faults, %.1f s\n", results.size(), faults.size(), seconds);
         rc = faults.empty() ? 0 : 1;
     } else {
+        std::FILE* record = nullptr;
+        if (!a.record.empty()) {
+            record = std::fopen(a.record.c_str(), "w");
+            if (!record) return bad("--record: cannot write " + a.record);
+            a.battle.onBotCommand = [record](const nlohmann::json& line) {
+                std::fprintf(record, "%s\n", line.dump().c_str());
+            };
+        }
         const sim::BattleSummary s = sim::runBattle(a.battle, [&](const nlohmann::json& e) {
             if (a.events) std::printf("%s\n", e.dump().c_str());
         });
+        if (record) std::fclose(record);
         std::printf("%s\n", s.toJson().dump().c_str());
         if (s.result == "error") {
             std::fprintf(stderr, "quillmere-sim: %s\n", s.error.c_str());

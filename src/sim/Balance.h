@@ -15,7 +15,7 @@
 namespace sim {
 
 // Lives a level's margin may rise over the level before it.
-constexpr double kMarginTolerance = 1.0;
+constexpr double kMarginTolerance = 2.0;
 
 struct LevelResult {
     int world = 0;

@@ -180,7 +180,10 @@ BattleSession::BattleSession(const BattleOptions& o, EventSink onEvent) : s_(std
     qm::Prefs::open(store.string());
     s.open = true;
     bootstrap::loadGlobalState();
-    openMap(o.world, o.map);
+    KvUserMap::Instance().currentWorldLevel = o.world;
+    KvUserMap::Instance().currentMapLevel = o.map;
+    // A given store is played as it is; a fresh one has come this far.
+    if (o.dataDir.empty()) openMap(o.world, o.map);
     chooseRoster(o);
 
     // Everything random in the battle draws from the seed: the battle's own
@@ -220,6 +223,12 @@ BattleSession::BattleSession(const BattleOptions& o, EventSink onEvent) : s_(std
         s.script.attach();
     }
     s.bot = makeBot(o.bot);
+    if (s.bot && o.onBotCommand)
+        s.bot->onCommand = [state = s_.get()](const nlohmann::json& command) {
+            nlohmann::json line = {{"frame", state->frame}};
+            for (auto it = command.begin(); it != command.end(); ++it) line[it.key()] = it.value();
+            state->o.onBotCommand(line);
+        };
     s.started = qm::Time::timeAsDouble();
 }
 

@@ -38,6 +38,8 @@ struct BattleOptions {
     std::vector<nlohmann::json> script;
     // Echo the engine's log lines to stderr.
     bool log = false;
+    // Hears each command the bot gave, with its "frame", in the script format.
+    std::function<void(const nlohmann::json& line)> onBotCommand;
 };
 
 struct BattleSummary {

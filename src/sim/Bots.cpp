@@ -46,7 +46,8 @@ double rangeInCells(const Hero* row) { return row ? row->atkRange / 64.0 : 0; }
 //    cheaper one is nearly as good;
 //  - the focus: while no soldier is near the defenders that reach it, a tree
 //    that hides a defender, else the one that pays most for its fill;
-//    otherwise the soldier furthest along, for the critical hits.
+//    otherwise the soldier furthest along, for the critical hits (marking
+//    him is also how the focus leaves a tree, as a player's tap does).
 class GreedyBot : public Bot {
 public:
     void tick(GridController& grid, long long frame) override {
@@ -114,7 +115,7 @@ private:
     }
     bool fire(int skill, double now) {
         if (charges(skill) <= 0) return false;
-        if (!scenes::playBattleCommand({{"skill", skill}})) return false;
+        if (!play({{"skill", skill}})) return false;
         lastSkill_ = now;
         return true;
     }
@@ -186,8 +187,8 @@ private:
             if (worth(o) < 0.8 * best) return;  // worth saving for the best one
             if (o.cost > grid.purse()) continue;
             const nlohmann::json at = nlohmann::json::array({o.col, o.row});
-            if (o.build) scenes::playBattleCommand({{"build", at}, {"hero", o.hero}});
-            else scenes::playBattleCommand({{"upgrade", at}});
+            if (o.build) play({{"build", at}, {"hero", o.hero}});
+            else play({{"upgrade", at}});
             return;  // one purchase a look; the next look sees the new map
         }
     }
@@ -261,20 +262,27 @@ private:
         }
         if (pick) {
             if (current != pick->object)
-                scenes::playBattleCommand({{"target", nlohmann::json::array({pick->col, pick->row})}});
+                play({{"target", nlohmann::json::array({pick->col, pick->row})}});
             return;
         }
-        if (onTree) grid.setNullAtkTartget();
-        if (grid.atkTarget || all.empty()) return;
+        // Off a tree when soldiers come near it, or onto the lead soldier
+        // when nothing is marked.
+        if (!onTree && grid.atkTarget) return;
         // The soldier furthest along that a defender reaches.
         const Soldier* lead = nullptr;
         for (const Soldier& s : all)
             if ((!lead || s.left < lead->left) && !coverers(grid, s.col, s.row).empty()) lead = &s;
-        if (lead) scenes::playBattleCommand({{"target", nlohmann::json::array({lead->col, lead->row})}});
+        if (lead) play({{"target", nlohmann::json::array({lead->col, lead->row})}});
     }
 };
 
 } // namespace
+
+bool Bot::play(const nlohmann::json& command) {
+    if (!scenes::playBattleCommand(command)) return false;
+    if (onCommand) onCommand(command);
+    return true;
+}
 
 std::unique_ptr<Bot> makeBot(const std::string& name) {
     if (name == "idle") return std::make_unique<IdleBot>();
