@@ -101,6 +101,25 @@ TEST_F(Simulator, ScriptedCommandsArePlayedOnTheirFrameThroughThePanels) {
     EXPECT_EQ(built[1]["id"], 40012);
 }
 
+TEST_F(Simulator, TheBotsBattleWrittenDownReplaysToTheSameEnd) {
+    sim::BattleOptions o;
+    o.map = 2;
+    o.heroes = {40011, 40021};
+    std::vector<nlohmann::json> commands;
+    o.onBotCommand = [&](const nlohmann::json& line) { commands.push_back(line); };
+    const Played byBot = play(o);
+    ASSERT_GT(commands.size(), 5u);
+    for (const nlohmann::json& c : commands) EXPECT_TRUE(c.contains("frame")) << c.dump();
+
+    sim::BattleOptions replay = o;
+    replay.onBotCommand = nullptr;
+    replay.bot = "idle";
+    replay.script = commands;
+    const Played byScript = play(replay);
+    EXPECT_EQ(byBot.events, byScript.events);
+    EXPECT_EQ(steady(byBot.summary), steady(byScript.summary));
+}
+
 TEST_F(Simulator, ASoldierAtTheMotherTreeIsNamedWithItsPath) {
     sim::BattleOptions o;
     o.bot = "idle";
