@@ -98,6 +98,8 @@ qm::InputScript commandScript(const std::vector<nlohmann::json>& lines) {
     return qm::InputScript::parse(text);
 }
 
+fs::path scratchJournal(const fs::path& store) { return fs::path(store.string() + "-wal"); }
+
 // The map handed over a level with a row, paths and waves.
 bool playable(const GridController* grid) {
     return grid && Map::ins && Map::ins->isBuilt() && grid->mapLevel && !grid->listPath.empty() &&
@@ -170,6 +172,10 @@ BattleSession::BattleSession(const BattleOptions& o, EventSink onEvent) : s_(std
     if (!o.dataDir.empty()) {
         std::error_code ec;
         fs::copy_file(fs::path(o.dataDir) / "prefs.db", store, ec);
+        // The store writes ahead into a journal beside it; what is there is part of it.
+        const fs::path journal = fs::path(o.dataDir) / "prefs.db-wal";
+        std::error_code none;
+        if (!ec && fs::exists(journal, none)) fs::copy_file(journal, scratchJournal(store), ec);
         if (ec) {
             qm::Prefs::openInMemory();
             s.summary.result = "error";

@@ -41,8 +41,9 @@ double rangeInCells(const Hero* row) { return row ? row->atkRange / 64.0 : 0; }
 //    skill (storm to hold them, lightning for a crowd or a big one, poison,
 //    the shield when lives run short), one skill every few seconds;
 //  - the purse next: of every build (a chosen kind on a free cell) and every
-//    upgrade it can see, the one with most road-in-reach damage per
-//    mushroom; when that one is out of reach it waits for it, unless a
+//    upgrade it can see, the one with most damage per mushroom over the road
+//    in reach, road already guarded counting less (so every path gets its
+//    share); when that one is out of reach it waits for it, unless a
 //    cheaper one is nearly as good;
 //  - the focus: while no soldier is near the defenders that reach it, a tree
 //    that hides a defender, else the one that pays most for its fill;
@@ -84,17 +85,39 @@ private:
                                  static_cast<int>(path.size() - i)});
     }
 
-    // Road in reach of a cell, the last stretch before the Mother Tree
-    // counting double: a soldier stopped there is a life saved.
-    double reach(int col, int row, double range) const {
+    static bool inReach(const RoadCell& c, int col, int row, double range) {
+        const double dx = c.col - col, dy = c.row - row;
+        return dx * dx + dy * dy <= (range + 0.35) * (range + 0.35);
+    }
+
+    // The damage a second already standing over each road cell (of every
+    // path), from the defenders and towers on the map.
+    std::vector<double> guarded(const GridController& grid) const {
+        std::vector<double> cover(road_.size(), 0);
+        for (int c = 0; c < Map::COL; ++c)
+            for (int r = 0; r < Map::ROW; ++r) {
+                const GridItemModel* cell = grid.cellAt(c, r);
+                if (!cell || (cell->type != Type::HERO && cell->type != Type::TOWER)) continue;
+                const Hero* row = grid.heroRow(cell->id);
+                for (size_t i = 0; i < road_.size(); ++i)
+                    if (inReach(road_[i], c, r, rangeInCells(row))) cover[i] += damagePerSecond(row);
+            }
+        return cover;
+    }
+
+    // What `dps` more over the road in reach of a cell is worth: the last
+    // stretch before the Mother Tree counts more (a soldier stopped there is
+    // a life saved), and road that is guarded already counts less, so every
+    // path gets its share.
+    double worth(const std::vector<double>& cover, int col, int row, double range, double dps) const {
         double value = 0;
-        const double r2 = (range + 0.35) * (range + 0.35);
-        for (const RoadCell& c : road_) {
-            const double dx = c.col - col, dy = c.row - row;
-            if (dx * dx + dy * dy <= r2) value += c.left <= 6 ? 1.5 : 1.0;
-        }
+        for (size_t i = 0; i < road_.size(); ++i)
+            if (inReach(road_[i], col, row, range))
+                value += (road_[i].left <= 6 ? 1.5 : 1.0) * dps / (1.0 + cover[i] / kGuard);
         return value;
     }
+    // Damage a second over a road cell at which it counts half.
+    static constexpr double kGuard = 400;
 
     std::vector<Soldier> soldiers(const GridController& grid) const {
         std::vector<Soldier> out;
@@ -152,6 +175,7 @@ private:
 
     void spend(GridController& grid) {
         std::vector<Option> options;
+        const std::vector<double> cover = guarded(grid);
         const std::vector<int>& chosen = HeroManage::Instance().heroList;
         for (int c = 0; c < Map::COL; ++c)
             for (int r = 1; r < Map::ROW - 1; ++r) {
@@ -161,15 +185,16 @@ private:
                     for (int id : chosen) {
                         const Hero* row = grid.heroRow(id);
                         if (!row || row->buildCost <= 0) continue;
-                        const double v = damagePerSecond(row) * reach(c, r, rangeInCells(row));
+                        const double v = worth(cover, c, r, rangeInCells(row), damagePerSecond(row));
                         if (v > 0) options.push_back({true, c, r, id, row->buildCost, v});
                     }
                 } else if (cell->type == Type::HERO && cell->level < 3) {
                     const Hero* now = grid.heroRow(cell->id);
                     const Hero* next = grid.heroRow(cell->id + 1);
                     if (!now || !next || next->buildCost <= 0) continue;
-                    const double v = damagePerSecond(next) * reach(c, r, rangeInCells(next)) -
-                                     damagePerSecond(now) * reach(c, r, rangeInCells(now));
+                    // What it adds over what it gives already (its own share taken out).
+                    const double v = worth(cover, c, r, rangeInCells(next), damagePerSecond(next)) -
+                                     worth(cover, c, r, rangeInCells(now), damagePerSecond(now));
                     // Upgrading also keeps a free cell for later.
                     if (v > 0) options.push_back({false, c, r, cell->id, next->buildCost, v * 1.1});
                 }
