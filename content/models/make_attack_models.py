@@ -79,6 +79,7 @@ def flicker(target, length, amount=0.15):
 
 
 def attack(name, children, states=None, default=None, colliders=None, extra=None):
+    """An attack root; `children` are its visuals, animated by `states`."""
     comps = [comp("AttackModel")] + (extra or [])
     fields = {"layer": ATTACK_LAYER, "components": comps}
     if colliders:
@@ -107,13 +108,22 @@ def burst(prefix, count, radius, size, color, shape=sphere, y=0.0, emissive=0.0,
 
 # ---- homing bullets (BulSi_1): small, along +x ----
 
+BULLET = 1.4  # the shots a player sees most, a size up so they read on a phone
+
+
+def bullet(name, children, states):
+    for st_ in states.values():
+        for t in st_["tracks"]:
+            t["target"] = "Shot/" + t["target"]
+    return attack(name, [node("Shot", scale=(BULLET, BULLET, BULLET), children=children)], states)
+
 def jinx_attack():
     # A slung stone tumbling, with two puffs of dust behind it.
     stone = node("Stone", mesh=[sphere("stone", (0, 0, 0), (1.8, 1.5, 1.6), "#9aa0a6"),
                                 box("chip", (0.4, 0.5, 0), (0.5, 0.4, 0.5), "#7d838a", (20, 30, 10))])
     trail = node("Trail", mesh=[sphere("dust1", (-1.5, 0, 0), 0.9, "#d8d2c4"),
                                 sphere("dust2", (-2.6, 0, 0), 0.55, "#e8e2d6")])
-    return attack("jinx_attack", [stone, trail], {"fly": st([spin("Stone", 2, 0.5, "z")], 0.5, loop=True)})
+    return bullet("jinx_attack", [stone, trail], {"fly": st([spin("Stone", 2, 0.5, "z")], 0.5, loop=True)})
 
 
 def aixi_attack():
@@ -124,7 +134,7 @@ def aixi_attack():
         box("fletchA", (-2.0, 0, 0), (1.0, 0.7, 0.08), "#553482"),
         box("fletchB", (-2.0, 0, 0), (1.0, 0.08, 0.7), "#553482"),
         sphere("drip", (2.1, -0.5, 0), 0.35, "#8cff5a", emissive=0.6)])
-    return attack("aixi_attack", [arrow], {"fly": st([spin("Arrow", 1, 0.6, "x")], 0.6, loop=True)})
+    return bullet("aixi_attack", [arrow], {"fly": st([spin("Arrow", 1, 0.6, "x")], 0.6, loop=True)})
 
 
 def anni_attack():
@@ -134,7 +144,7 @@ def anni_attack():
         sphere("glow", (0, 0, 0), 2.4, "#ff9a3a80", emissive=0.8),
         along_x("flameA", (-1.6, 0.3, 0), (1.0, 1.8, 1.0), "#ff6a2a", "cone", emissive=0.9),
         along_x("flameB", (-1.4, -0.4, 0.3), (0.7, 1.4, 0.7), "#e0563c", "cone", emissive=0.9)])
-    return attack("anni_attack", [ember], {"fly": st([flicker("Ember", 0.3, 0.2)], 0.3, loop=True)})
+    return bullet("anni_attack", [ember], {"fly": st([flicker("Ember", 0.3, 0.2)], 0.3, loop=True)})
 
 
 def luckylady_attack():
@@ -143,7 +153,7 @@ def luckylady_attack():
                               box("rayB", (0, 0, 0), (2.6, 0.4, 0.4), "#ffe34a", (0, 0, 60), emissive=1.0),
                               box("rayC", (0, 0, 0), (2.6, 0.4, 0.4), "#ffe34a", (0, 0, -60), emissive=1.0),
                               sphere("heart", (0, 0, 0), 0.9, "#ffffff", emissive=1.0)])
-    return attack("luckylady_attack", [star], {"fly": st([spin("Star", 3, 0.5, "x")], 0.5, loop=True)})
+    return bullet("luckylady_attack", [star], {"fly": st([spin("Star", 3, 0.5, "x")], 0.5, loop=True)})
 
 
 def nunu_attack():
@@ -152,7 +162,7 @@ def nunu_attack():
                                 along_x("tail", (-1.1, 0, 0), (0.8, 1.0, 0.8), "#e6f4ff", "cone")])
     bits = node("Bits", mesh=[sphere("bit%d" % i, (0, y * 1.3, z * 1.3), 0.35, "#ffffff", emissive=0.5)
                               for i, (y, z, _) in enumerate(ring(4, 1.0))])
-    return attack("nunu_attack", [shard, bits], {"fly": st([spin("Bits", 2, 0.5, "x")], 0.5, loop=True)})
+    return bullet("nunu_attack", [shard, bits], {"fly": st([spin("Bits", 2, 0.5, "x")], 0.5, loop=True)})
 
 
 def tower_attack():
@@ -161,7 +171,7 @@ def tower_attack():
                               along_x("butt", (-1.8, 0, 0), (0.5, 1.2, 0.5), "#6a4225", "cylinder")] +
                 [cone("barb%d" % i, (-0.8 + 0.9 * i, 0.45 * (1 if i % 2 else -1), 0), (0.3, 0.7, 0.3), "#3a5a28",
                       (0, 0, 150 if i % 2 else 30)) for i in range(3)])
-    return attack("tower_attack", [bolt], {"fly": st([spin("Bolt", 1, 0.4, "x")], 0.4, loop=True)})
+    return bullet("tower_attack", [bolt], {"fly": st([spin("Bolt", 1, 0.4, "x")], 0.4, loop=True)})
 
 
 # ---- lines ----
@@ -181,10 +191,10 @@ def aixi_skill():
 
 def luckylady_skill():
     # Bul5LINEs_6: one bolt of the electric fan, a jagged zigzag.
-    zig = node("Bolt", mesh=[box("seg0", (-1.2, 0.3, 0), (1.6, 0.35, 0.35), "#ffe34a", (0, 0, 25), emissive=1.0),
-                             box("seg1", (0, -0.1, 0), (1.6, 0.35, 0.35), "#ffe34a", (0, 0, -30), emissive=1.0),
-                             box("seg2", (1.2, 0.3, 0), (1.6, 0.35, 0.35), "#ffe34a", (0, 0, 25), emissive=1.0),
-                             sphere("tip", (2.0, 0.6, 0), 0.6, "#ffffff", emissive=1.0)])
+    zig = node("Bolt", mesh=[box("seg0", (-1.7, 0.4, 0), (2.3, 0.5, 0.5), "#ffe34a", (0, 0, 25), emissive=1.0),
+                             box("seg1", (0, -0.15, 0), (2.3, 0.5, 0.5), "#ffe34a", (0, 0, -30), emissive=1.0),
+                             box("seg2", (1.7, 0.4, 0), (2.3, 0.5, 0.5), "#ffe34a", (0, 0, 25), emissive=1.0),
+                             sphere("tip", (2.8, 0.85, 0), 0.9, "#ffffff", emissive=1.0)])
     return attack("luckylady_skill", [zig], {"fly": st([flicker("Bolt", 0.12, 0.3)], 0.12, loop=True)})
 
 
@@ -263,8 +273,8 @@ def gailun_skill():
         cone("head", (0, -5, 0), (1.6, 2.4, 1.6), "#c8fff0", (180, 0, 0), emissive=0.6),
         box("fletchA", (0, 3.6, 0), (2.0, 1.6, 0.12), "#ffffff"),
         box("fletchB", (0, 3.6, 0), (0.12, 1.6, 2.0), "#ffffff")])
-    swirl = node("Swirl", mesh=[box("gust%d" % i, (x, 1 + i, z), (5, 0.5, 1), "#f4fffc", (0, a + 90, 0))
-                                for i, (x, z, a) in enumerate(ring(6, 4))])
+    swirl = node("Swirl", mesh=[box("gust%d" % i, (x, 1 + i, z), (7, 0.8, 1.6), "#f4fffc", (0, a + 90, 0), emissive=0.4)
+                                for i, (x, z, a) in enumerate(ring(6, 5.5))])
     impact, length = 0.3, 0.7
     states = {"play": st([track("Arrow", "position", [[0, 0, 0, 0], [impact, 0, -38, 0], [length, 0, -38, 0]],
                                 smooth=False),

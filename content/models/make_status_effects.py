@@ -29,7 +29,7 @@ from modelkit import (CELL, animator, box, cone, cylinder, node, ring, rng, sphe
 
 ICE, ICE_LIGHT, ICE_GLASS, FROST = "#9fdcff", "#e4f8ff", "#bfe8ffc0", "#e8f8ff90"
 VENOM, VENOM_DARK, VENOM_GLASS = "#7dff4a", "#2f7a1a", "#8cff5a50"
-FLAME, FLAME_CORE, EMBER = "#ff7a1a", "#ffd23a", "#ffb347"
+FLAME, FLAME_CORE, EMBER = "#ff7a1ab8", "#ffe04a", "#ffb347"
 SPARK, SPARK_CORE = "#8fe8ff", "#fff6a0"
 POISON, POISON_DARK = "#9b4dcaa0", "#5e2a86c0"
 WIND, WIND_PALE = "#e8fbffb0", "#b8f0e0a0"
@@ -185,11 +185,13 @@ def burning():
     spots += [(x, 6.5, z, 0.8) for x, z, _ in ring(3, 2.2, 0)]
     for i, (x, y, z, s) in enumerate(spots):
         name = "Flame%d" % i
-        flames.append(node(name, position=(x, y, z), scale=s, mesh=[
-            cone("flame", (0, 2.8, 0), (2.4, 5.6, 2.4), FLAME, emissive=0.9),
-            cone("core", (0, 2.0, 0), (1.4, 3.8, 1.4), FLAME_CORE, emissive=1.0),
-            cone("tip", (0, 5.6, 0), (0.9, 2.0, 0.9), "#ff3a1ae0", emissive=0.9),
-            sphere("base", (0, 0.4, 0), (2.4, 1.4, 2.4), "#ff5a1ae0", emissive=0.9)]))
+        # A teardrop: round at the root, licking up to a point.
+        flames.append(node(name, position=(x, y, z), scale=s * 0.85, mesh=[
+            sphere("bulb", (0, 1.2, 0), (2.8, 2.6, 2.8), FLAME, emissive=0.9),
+            cone("tongue", (0, 3.4, 0), (2.5, 4.2, 2.5), FLAME, emissive=0.9),
+            sphere("heart", (0, 1.1, 0.3), (1.7, 1.6, 1.7), FLAME_CORE, emissive=1.0),
+            cone("heartTip", (0, 2.5, 0.3), (1.5, 2.4, 1.5), FLAME_CORE, emissive=1.0),
+            cone("tip", (0, 5.6, 0), (0.9, 1.4, 0.9), "#ff3a1ad0", emissive=0.9)]))
         # Each tongue flickers on its own beat: stretches, squats, leans.
         T = (0.28, 0.34, 0.3, 0.38, 0.26, 0.32, 0.36, 0.29, 0.33)[i]
         tracks.append(track(name, "scale", [[0, 1, 1, 1], [T * 0.3, 0.8, 1.4, 0.8], [T * 0.6, 1.1, 0.75, 1.1],
@@ -231,8 +233,8 @@ def shock():
     T = 0.48
     for i, (x, z, a) in enumerate(ring(5, 3.6, 15)):
         name = "Arcs/Arc%d" % i
-        mesh = zigzag("arc", 8.5, 5, 1.5, SPARK_CORE, 1.0, 60 + i, 0.45) + \
-            zigzag("glow", 8.5, 5, 1.5, "#7ad8ffa0", 0.9, 60 + i, 1.2)
+        mesh = zigzag("arc", 8.5, 5, 1.5, "#ffffe8", 1.0, 60 + i, 0.4) + \
+            zigzag("glow", 8.5, 5, 1.5, "#7ad8ff70", 0.9, 60 + i, 0.9)
         bolts.append(node(name.split("/")[1], position=(x, 1.2 - 0.8 * (i % 2), z), rotation=(0, a, 12 * (1 if i % 2 else -1)),
                           mesh=mesh))
         # On, off, on again: each arc snaps in and out on its own beat.

@@ -80,7 +80,9 @@ def arm(c, side, bulk=1.0, held=(), pose=(0, 0, 0), shoulder=0.86):
 def walk(period, stride=28, arms=20, bob=0.35, lean=0.0, sway=0.0, arm_l=None, arm_r=None, extra=()):
     """The march, looping: legs swing from the hips, arms against them, the
     body rises twice a step. `arm_l`/`arm_r` override an arm's swing (a
-    spear or shield arm barely moves)."""
+    spear or shield arm barely moves). A cycle of two steps, each about
+    2 x leg x sin(stride), covers about what the kind's table speed walks
+    in `period` seconds, so feet don't skate on the road."""
     T = period
     al = arms if arm_l is None else arm_l
     ar = arms if arm_r is None else arm_r
@@ -145,11 +147,12 @@ def footman():
     whose crimson pennant flies above every head."""
     c = {"chest": STEEL, "skirt": STEEL_DARK, "legs": "#4a4a56", "tabard": ROYAL, "emblem": CRIMSON,
          "sleeves": STEEL, "greaves": STEEL_DARK}
-    spear = [cylinder("shaft", (0, 0.3, 0.06), (0.05, 2.1, 0.05), LEATHER),
-             cone("spearhead", (0, 1.46, 0.06), (0.1, 0.26, 0.1), STEEL_LIGHT, emissive=0.15),
-             cylinder("socket", (0, 1.31, 0.06), (0.07, 0.06, 0.07), BRASS),
-             box("pennant", (0, 1.16, -0.12), (0.02, 0.16, 0.3), CRIMSON, (0, 0, 0)),
-             cone("pennantTail", (0, 1.16, -0.32), (0.16, 0.14, 0.02), CRIMSON, (-90, 0, 0))]
+    # Long enough to stand over every head, short of the health bar.
+    spear = [cylinder("shaft", (0, 0.2, 0.06), (0.05, 1.3, 0.05), LEATHER),
+             cone("spearhead", (0, 0.98, 0.06), (0.1, 0.26, 0.1), STEEL_LIGHT, emissive=0.15),
+             cylinder("socket", (0, 0.84, 0.06), (0.07, 0.06, 0.07), BRASS),
+             box("pennant", (0, 0.72, -0.12), (0.02, 0.16, 0.3), CRIMSON),
+             cone("pennantTail", (0, 0.72, -0.32), (0.16, 0.14, 0.02), CRIMSON, (-90, 0, 0))]
     mesh = torso(c) + head() + [
         sphere("hatDome", (0, 1.24, 0), (0.38, 0.26, 0.38), STEEL),
         cylinder("hatBrim", (0, 1.2, 0), (0.62, 0.04, 0.62), STEEL_DARK),
@@ -158,7 +161,7 @@ def footman():
     ]
     body = node("Body", mesh=mesh, children=[leg(c, "L"), leg(c, "R"), arm(c, "L"),
                                               arm(c, "R", held=spear, pose=(-8, 0, 0))])
-    return soldier("footman", body, walk(0.6, arm_r=3), 12.5, 3.3, 3.8, 8.0)
+    return soldier("footman", body, walk(0.6, arm_r=3), 13.3, 3.3, 3.8, 8.0)
 
 
 def shieldbearer():
@@ -187,7 +190,7 @@ def shieldbearer():
     ] + shield
     body = node("Body", mesh=mesh, children=[leg(c, "L", 1.1), leg(c, "R", 1.1), arm(c, "L", 1.1, pose=(-50, 0, 0)),
                                               arm(c, "R", 1.1, sword)])
-    return soldier("shieldbearer", body, walk(0.85, stride=20, arm_l=2, arm_r=12, bob=0.25, sway=3),
+    return soldier("shieldbearer", body, walk(0.62, stride=21, arm_l=2, arm_r=12, bob=0.25, sway=3),
                    12.5, 3.8, 4.2, 8.2)
 
 
@@ -267,11 +270,13 @@ def ironclad():
     """The heavy: a block of dark plate twice a footman's width, round
     pauldrons, a barred bucket helm with brass trim, and a war hammer
     carried on the right shoulder. Stomps slowly, rocking side to side."""
-    c = {"chest": IRON, "skirt": IRON_DARK, "legs": IRON_DARK, "sleeves": IRON, "greaves": IRON,
-         "boots": IRON_DARK, "pauldron": STEEL_DARK, "gloves": IRON_DARK, "tabard": CRIMSON_DARK, "emblem": BRASS}
+    # Dark plate, but its pauldrons and hammer catch the light, so it still
+    # shows on the autumn's dark roads.
+    c = {"chest": IRON, "skirt": IRON_DARK, "legs": IRON_DARK, "sleeves": IRON, "greaves": STEEL_DARK,
+         "boots": IRON_DARK, "pauldron": STEEL, "gloves": IRON_DARK, "tabard": CRIMSON, "emblem": BRASS}
     # Held upright at the side, its head standing above the helm.
     hammer = [cylinder("haft", (0, 0.1, 0.06), (0.08, 1.2, 0.08), LEATHER_DARK),
-              box("hammerHead", (0, 0.74, 0.06), (0.3, 0.32, 0.56), STEEL_DARK),
+              box("hammerHead", (0, 0.74, 0.06), (0.3, 0.32, 0.56), STEEL),
               box("hammerBand", (0, 0.74, 0.06), (0.32, 0.34, 0.1), BRASS),
               cone("hammerSpike", (0, 0.98, 0.06), (0.12, 0.2, 0.12), STEEL),
               sphere("haftKnob", (0, -0.5, 0.06), 0.1, BRASS)]
@@ -288,7 +293,7 @@ def ironclad():
     body = node("Body", mesh=mesh, children=[leg(c, "L", 1.45), leg(c, "R", 1.45),
                                               arm(c, "L", 1.55, pose=(0, 0, -14), shoulder=0.88),
                                               arm(c, "R", 1.55, hammer, pose=(0, 0, 14), shoulder=0.88)])
-    return soldier("ironclad", body, walk(1.1, stride=16, arm_l=10, arm_r=3, bob=0.2, sway=5), 14.0, 5.0, 5.6, 8.8)
+    return soldier("ironclad", body, walk(0.8, stride=18, arm_l=10, arm_r=3, bob=0.25, sway=5), 14.0, 5.0, 5.6, 8.8)
 
 
 def hawkrider():
@@ -385,7 +390,7 @@ def captain():
     body = node("Body", mesh=mesh, children=[leg(c, "L", 1.15), leg(c, "R", 1.15), arm(c, "L", 1.15),
                                               arm(c, "R", 1.15, sword, pose=(-70, 0, 0)), cape])
     swish = [track("Body/Cape", "rotation", [[0, 4, 0, 0], [0.4, 14, 0, 0], [0.8, 4, 0, 0]])]
-    return soldier("captain", body, walk(0.8, stride=24, arm_r=8, bob=0.4, extra=swish), 20.0, 5.0, 6.5, 10.8)
+    return soldier("captain", body, walk(0.8, stride=24, arm_r=8, bob=0.4, extra=swish), 22.5, 5.0, 6.5, 10.8)
 
 
 def warlord():

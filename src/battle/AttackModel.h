@@ -77,6 +77,8 @@ public:
     void Update() override;
     void OnTriggerEnter(qm::Collider* other) override;
     void OnTriggerExit(qm::Collider* other) override;
+    // "attackONEPLACEtype": a strike lands; "triggerOn" / "triggerOff": a
+    // buff circle opens and closes its trigger while its ring spreads.
     void OnAnimationEvent(std::string_view name) override;
 
     // The explosion share of a monster: full at the centre, minPercent at the edge.

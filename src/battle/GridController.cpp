@@ -21,6 +21,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Parse.h"
+#include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -157,6 +158,9 @@ GridController::BattleRandom& GridController::rng() {
 void GridController::Awake() {
     instance = this;
     random.seed(battleSeed);
+    // The map builder draws the random trees of the level from the shared
+    // generator after this; from the same seed they come out the same.
+    qm::Random::seed(battleSeed);
     data.assign(static_cast<size_t>(std::max(numCol, 0)),
                 std::vector<std::shared_ptr<GridItemModel>>(static_cast<size_t>(std::max(numRow, 0))));
     levelId = KvUserMap::Instance().IDMoi();
@@ -451,7 +455,8 @@ void GridController::Remove1MonsterToMap(MonsterModel* monster) {
     removeFrom(monsterList, monster);
     // Soldiers destroyed without leaving the list are off the map all the same.
     std::erase_if(monsterList, [](const Handle<MonsterModel>& m) { return !m; });
-    if (!monsterList.empty() || !monster) return;
+    // An ended battle announces no further waves.
+    if (!monsterList.empty() || !monster || isFinishedGame) return;
     const int index = monster->pathNum - 1;
     if (index < 0 || static_cast<size_t>(index) >= listThisWaveThisPath.size()) return;
     if (listThisWaveThisPath[static_cast<size_t>(index)].isFinishedGenerating && !isSetGenNextWave) {

@@ -36,6 +36,8 @@ public:
     qm::Vector3 posTeemoSkill{0, 27, 0};
     // (The skill shop itself is opened through BattleScreens.)
 
+    // Registered from creation, so the HUD built in the same frame reaches it.
+    void Awake() override { instance = this; }
     void Start() override;
     void OnDestroy() override;
 

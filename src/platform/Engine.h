@@ -9,12 +9,14 @@
 //   for each real tick:
 //       Input::beginFrame()         except in the frame's first real tick: the
 //                                   backend has just fed this frame's events
-//       input hook                  scripted input (InputScriptPlayer) feeds here
+//       real clock += the tick      Time::realTickCount, realtimeSinceStartup
+//       input hook                  scripted input (InputScript) feeds here
 //       game ticks = timeScale whole ticks (a fraction carries over to the
-//       next real tick); none -> one paused pass
+//       next real tick, at most kMaxGameTicksPerTick); none -> one paused pass
 //       for each pass (a game tick, or the paused pass):
-//           Input::beginFrame()     before every pass but the first: input is
-//                                   handled in the first game tick
+//           before every pass but the first: stop if the game was paused
+//           meanwhile, else Input::beginFrame() (input is handled in the
+//           first game tick only)
 //           Time advances           deltaTime 1/60 (0 in the paused pass);
 //                                   unscaledDeltaTime 1/60 in the first pass, 0
 //                                   in the others (real time moves once a tick)

@@ -1,15 +1,25 @@
 #pragma once
 // Contacts between colliders, and rays.
 //
-// Contacts: once per frame, at the physics step (after input, before Start
-// and Update), every pair of enabled colliders on active objects is tested,
-// brute force. A pair counts when at least one of the two is a trigger, the
-// two objects' layers collide (see IgnoreLayerCollision), and neither object
-// is the other or one of its parents: a defender's range sphere never
-// touches its own model. For a pair that begins to touch, every enabled
-// component on each of the two objects gets OnTriggerEnter(the other
-// collider); while it keeps touching, OnTriggerStay each frame; when it stops
-// touching, OnTriggerExit.
+// Contacts: once per pass of Update, at the physics step (after input,
+// before Start and Update), the pairs of enabled colliders on active objects
+// are brought up to date. A pair counts when at least one of the two is a
+// trigger, the two objects' layers collide (see IgnoreLayerCollision), and
+// neither object is the other or one of its parents: a defender's range
+// sphere never touches its own model. For a pair that begins to touch, every
+// enabled component on each of the two objects gets OnTriggerEnter(the other
+// collider); while it keeps touching, OnTriggerStay each step (only to the
+// components that override it); when it stops touching, OnTriggerExit.
+// Within a step exits come first, then enters, then stays, each in the order
+// the pairs' colliders were enabled.
+//
+// What it costs: a collider whose transform (or a parent's) and settings
+// have not changed for a few steps rests in a static grid, and two resting
+// colliders are never tested against each other (cells, trees and the
+// defenders' ranges keep what they touch); the moving ones are bucketed by
+// 16-unit grid cell and tested against the resting and moving ones in the
+// cells they cover. A collider wider than the grid handles (a ground plane)
+// is tested the plain way. Changing the layer matrix looks at every pair again.
 //
 // A contact also ends, with OnTriggerExit sent at once, when one of its
 // colliders is disabled, removed, or its object is deactivated or destroyed:

@@ -92,13 +92,14 @@ GameObject* drawIcon(GameObject* parent, const std::string& name, Vector2 size, 
 }
 
 // The pictures of the HUD, each recognisable by its shape.
-GameObject* mushroomIcon(GameObject* parent, Vector2 size) {
+GameObject* mushroomIcon(GameObject* parent, Vector2 size, Vector4 cap) {
     return drawIcon(parent, "Mushroom", size,
                     {{0.34f, 0.05f, 0.32f, 0.5f, colour::cream, 0.35f},
-                     {0.05f, 0.42f, 0.9f, 0.5f, colour::berry, 0.5f},
+                     {0.05f, 0.42f, 0.9f, 0.5f, cap, 0.5f},
                      {0.22f, 0.62f, 0.16f, 0.16f, colour::cream},
                      {0.58f, 0.7f, 0.14f, 0.14f, colour::cream}});
 }
+GameObject* mushroomIcon(GameObject* parent, Vector2 size) { return mushroomIcon(parent, size, colour::berry); }
 GameObject* heartIcon(GameObject* parent, Vector2 size) {
     const Vector4 red = rgb("#e8434f");
     return drawIcon(parent, "Heart", size,
@@ -117,12 +118,12 @@ GameObject* coinIcon(GameObject* parent, Vector2 size) {
                     {{0.05f, 0.05f, 0.9f, 0.9f, rgb("#c98a1a")}, {0.15f, 0.15f, 0.7f, 0.7f, colour::gold},
                      {0.42f, 0.28f, 0.16f, 0.44f, rgb("#e8a91e"), 0.4f}});
 }
-// An arrow pointing up, drawn in steps.
+// An arrow pointing up: a shaft under a head built of closing steps.
 GameObject* upArrowIcon(GameObject* parent, Vector2 size, Vector4 c) {
     return drawIcon(parent, "Up", size,
-                    {{0.38f, 0.05f, 0.24f, 0.45f, c, 0.2f}, {0.1f, 0.45f, 0.8f, 0.15f, c, 0.4f},
-                     {0.22f, 0.58f, 0.56f, 0.15f, c, 0.4f}, {0.34f, 0.71f, 0.32f, 0.14f, c, 0.4f},
-                     {0.44f, 0.83f, 0.12f, 0.12f, c}});
+                    {{0.36f, 0.04f, 0.28f, 0.44f, c, 0.2f}, {0.06f, 0.4f, 0.88f, 0.12f, c, 0.3f},
+                     {0.14f, 0.5f, 0.72f, 0.12f, c, 0.2f}, {0.23f, 0.6f, 0.54f, 0.12f, c, 0.2f},
+                     {0.32f, 0.7f, 0.36f, 0.12f, c, 0.2f}, {0.41f, 0.8f, 0.18f, 0.14f, c, 0.4f}});
 }
 
 // ---- buttons ----
@@ -264,10 +265,10 @@ void drawSkillIcon(GameObject* face, int button) {
                  {{0.05f, 0.05f, 0.5f, 0.5f, white}, {0.5f, 0.35f, 0.4f, 0.4f, white},
                   {0.2f, 0.62f, 0.3f, 0.3f, white}});
         break;
-    default:  // lightning: a zigzag
+    default:  // lightning: a bolt, down from the upper right with a kink
         drawIcon(face, "Icon", s,
-                 {{0.5f, 0.66f, 0.3f, 0.3f, white, 0.2f}, {0.3f, 0.44f, 0.44f, 0.2f, white, 0.2f},
-                  {0.36f, 0.2f, 0.24f, 0.3f, white, 0.2f}, {0.2f, 0.02f, 0.22f, 0.22f, white, 0.2f}});
+                 {{0.5f, 0.55f, 0.22f, 0.42f, white, 0.25f}, {0.22f, 0.44f, 0.5f, 0.16f, white, 0.3f},
+                  {0.28f, 0.04f, 0.2f, 0.44f, white, 0.25f}});
         break;
     }
 }
@@ -408,7 +409,7 @@ void buildUpgradePanel(GameObject* safeArea, GridController* grid) {
     kit::place(sell.button, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {s, s});
     GameObject* coinBox = createUIObject("MushroomBox", sell.face);
     kit::place(coinBox, {0.5f, 1}, {0.5f, 1}, {0, -8}, {36, 36});
-    mushroomIcon(coinBox, {36, 36});
+    mushroomIcon(coinBox, {36, 36}, colour::gold);
     GameObject* refundBox = createUIObject("RefundBox", sell.button);
     kit::place(refundBox, {0.5f, 0}, {0.5f, 0.5f}, {0, 8}, {78, 30});
     kit::addPanel(refundBox, rgb("#1d2b1ee0"), 15)->raycastTarget = false;

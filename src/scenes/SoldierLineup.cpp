@@ -11,7 +11,6 @@
 #include "platform/SceneManager.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
-#include "scenes/GameComponents.h"
 #include "scenes/MapCameraRig.h"
 #include "scenes/SceneKit.h"
 
@@ -88,7 +87,6 @@ private:
 };
 
 void buildLineup(bool close) {
-    registerGameComponents();
     if (close) {
         // QM_LINEUP_FOCUS="x,z,distance" looks at one spot of the lineup.
         Vector3 focus{0, 0, -4};

@@ -5,6 +5,8 @@
 // from near by. Each kind stands twice, facing the camera and walking to
 // the right; below them footmen wear each status effect, and the one-shot
 // effects (strike, Mother Tree wound, death) replay every few seconds.
+// QM_LINEUP_FOCUS="x,z,distance" points the near camera at one spot, e.g.
+// QM_LINEUP_FOCUS="60,25,70" for the bosses.
 
 namespace scenes {
 

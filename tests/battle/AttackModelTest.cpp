@@ -5,7 +5,9 @@
 // effects that end themselves, and the effects a hit leaves behind.
 #include "HeroModelTestSupport.h"
 
+#include "battle/BulletSkillController.h"
 #include "battle/DragonModel.h"
+#include "battle/jinxBulletSkillOffSprite.h"
 #include "core/GS.h"
 
 #include <cmath>
@@ -59,6 +61,23 @@ protected:
 
     GameObject* holder_ = nullptr;
 };
+
+TEST_F(AttackModelTest, EveryAttackAndHitTemplateOfTheSkillTablePlaysWithoutAWord) {
+    qm::LogCapture log;
+    for (const Skill& row : SkillData::Instance().SkillList) {
+        std::vector<std::string> paths{"Effects/" + row.resouce1 + "/" + row.action};
+        if (!row.actionHit.empty()) paths.push_back("Effects/" + row.resouce2 + "/" + row.actionHit);
+        for (const std::string& path : paths) {
+            GameObject* o = qm::Instantiate(path, Vector3(0), qm::identityRotation());
+            ASSERT_NE(o, nullptr) << path;
+            if (path == paths.front()) {
+                EXPECT_NE(o->GetComponent<AttackModel>(), nullptr) << path;
+            }
+        }
+    }
+    runSeconds(1.5f);
+    for (const auto& line : log.lines()) ADD_FAILURE() << line.text;
+}
 
 // One soldier the shot is meant for, one it must leave alone.
 TEST_F(AttackModelTest, EveryAttackTypeHitsWhatItAimsAtAndSparesTheRest) {
@@ -202,6 +221,20 @@ TEST_F(AttackModelTest, APiercingLineHitsEverySoldierInItsFlightWhileAFanBoltHit
         qm::Destroy(tooFar->gameObject());
         qm::Engine::step(qm::Engine::kFixedStep);
     }
+}
+
+TEST_F(AttackModelTest, ALineIgnoresWhatItTouchedBeforeItsFirstFrame) {
+    // Standing right where the line starts: touched in the contacts pass before
+    // the line's first frame, so it is not hit; the one further on is.
+    TargetDummy* atTheStart = dummy(Vector3(0, 0, 0));
+    TargetDummy* further = dummy(Vector3(20, 0, 0));
+    AttackModel* a = make(500221, T::BulLINE_3);
+    GameObject* mark = GameObject::Create("mark");
+    mark->transform()->setPosition(Vector3(40, 0, 0));
+    fire(a, 100, mark);
+    runSeconds(1);
+    EXPECT_EQ(atTheStart->hits, 0);
+    EXPECT_EQ(further->hits, 1);
 }
 
 TEST_F(AttackModelTest, ASoldierInTheFireBreathForOneAndAHalfSecondsTakesOneAndAHalfTimesItsDamage) {
@@ -355,6 +388,48 @@ TEST_F(AttackModelTest, ABuffCircleReachesOnlyElvesWithAHeroModelAndLogsOddShape
     auto* modelCollider = model->AddComponent<qm::CapsuleCollider>();
     circle->attackType7_BuffHero(modelCollider);
     EXPECT_TRUE(log.has(circle->name() + " BUFFHERO but parent of Object not has HeroModel40021"));
+}
+
+TEST_F(AttackModelTest, EffectsEndByTheirOwnPlaybackPooledOnesHiddenOneOffsRemoved) {
+    GameObject* pooled = qm::Instantiate("Effects/jinx/jinx_attack_hit", Vector3(0), qm::identityRotation());
+    GameObject* oneOff = qm::Instantiate("Effects/effect_004/jinx_attack_wound", Vector3(0), qm::identityRotation());
+    ASSERT_NE(pooled, nullptr);
+    ASSERT_NE(oneOff, nullptr);
+    qm::Handle<GameObject> gone(oneOff);
+    runSeconds(1);
+    EXPECT_FALSE(pooled->activeSelf());
+    EXPECT_FALSE(gone);
+    // Shown again, a pooled effect plays again from its start and hides again.
+    pooled->SetActive(true);
+    qm::Engine::runFrames(3);
+    EXPECT_TRUE(pooled->activeSelf());
+    runSeconds(1);
+    EXPECT_FALSE(pooled->activeSelf());
+}
+
+TEST_F(AttackModelTest, TheBigBombSwitchesItsOwnRocketSmokeAndSparksTogether) {
+    GameObject* bomb = qm::Instantiate("Effects/jinx/jinx_skill", Vector3(0), qm::identityRotation());
+    GameObject* other = qm::Instantiate("Effects/jinx/jinx_skill", Vector3(0), qm::identityRotation());
+    auto* parts = bomb->GetComponent<jinxBulletSkillOffSprite>();
+    ASSERT_NE(parts, nullptr);
+    parts->OnAnimationEvent("turnoffsprite");
+    for (const char* p : {"rocket", "smoke", "partical"}) {
+        EXPECT_FALSE(bomb->transform()->Find(p)->gameObject()->activeSelf()) << p;
+        EXPECT_TRUE(other->transform()->Find(p)->gameObject()->activeSelf()) << p;
+    }
+    parts->OnAnimationEvent("turnOnSprite");
+    for (const char* p : {"rocket", "smoke", "partical"}) EXPECT_TRUE(bomb->transform()->Find(p)->gameObject()->activeSelf());
+}
+
+TEST_F(AttackModelTest, AFreeSkillBulletFliesBackwardsAlongItsRightAxisAndIsGoneAfterFiveSeconds) {
+    GameObject* o = GameObject::Create("bullet");
+    auto* b = o->AddComponent<BulletSkillController>();
+    b->speed = 10;
+    qm::Handle<GameObject> alive(o);
+    runSeconds(1);
+    EXPECT_NEAR(o->transform()->position().x, -10.0f, 0.3f);
+    runSeconds(4.1f);
+    EXPECT_FALSE(alive);
 }
 
 } // namespace

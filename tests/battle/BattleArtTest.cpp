@@ -10,11 +10,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "battle/BattleArtSupport.h"
 #include "map/MapsCheck.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
@@ -33,17 +35,6 @@ using namespace qm;
 using json = nlohmann::json;
 
 constexpr float kCell = 200.0f / 15.0f;
-
-// Until the monster and effect components join the game's registry, the
-// templates name them all the same; these stand in for them here.
-class MonsterModelStandIn : public Component {};
-class DestroyObjStandIn : public Component {
-public:
-    void OnAnimationEvent(std::string_view name) override {
-        if (name == "destroyReady") Destroy(gameObject());
-        if (name == "destroyGo") gameObject()->SetActive(false);
-    }
-};
 
 struct Effect {
     const char* path;
@@ -66,21 +57,14 @@ protected:
         saved_ = Resources::root();
         Resources::setRoot(QM_DEFAULT_ASSETS_DIR);
         registerGameComponents();
-        if (!ComponentRegistry::has("MonsterModel")) {
-            ComponentRegistry::add<MonsterModelStandIn>("MonsterModel");
-            added_.push_back("MonsterModel");
-        }
-        if (!ComponentRegistry::has("destroyObj")) {
-            ComponentRegistry::add<DestroyObjStandIn>("destroyObj");
-            added_.push_back("destroyObj");
-        }
+        standIns_ = std::make_unique<battleart::StandIns>();
         Templates::clearCache();
         tables_ = maps::loadTables();
     }
     void TearDown() override {
         Engine::reset();
         Templates::clearCache();
-        for (const std::string& name : added_) ComponentRegistry::remove(name);
+        standIns_.reset();
         Resources::setRoot(saved_);
     }
 
@@ -100,7 +84,7 @@ protected:
     }
 
     std::string saved_;
-    std::vector<std::string> added_;
+    std::unique_ptr<battleart::StandIns> standIns_;
     maps::Tables tables_;
 };
 

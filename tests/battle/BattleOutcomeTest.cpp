@@ -193,7 +193,9 @@ protected:
             for (int wave = 1; wave <= 6; ++wave)
                 rows += std::to_string(level * 100 + wave) + ",4,1," + std::to_string(wave) + ",100101_1\n";
         }
-        rows += "1001010,4,1,1,100101_1\n";
+        rows += "10010101,4,1,1,100101_1\n";
+        addLevel(0, 4);
+        rows += "10050101,4,1,1,100101_1\n";  // a single wave
         writeWaves(rows);
     }
     GridController& failAtWave(int world, int map, int wave) {
@@ -230,8 +232,28 @@ TEST_F(BattleFail, AFailPaysACoinPastHalfTheWavesOfANeverWonMap) {
 
 TEST_F(BattleFail, NoCoinLineOnTheFirstMapsOrWithASingleWave) {
     storeRanking(0, 0, 0);
-    GridController& first = failAtWave(0, 0, 1);
-    EXPECT_EQ(first.coinsWon(), -1);
+    EXPECT_EQ(failAtWave(0, 0, 1).coinsWon(), -1);
+    storeRanking(0, 4, 0);
+    GridController& single = failAtWave(0, 4, 1);
+    EXPECT_EQ(single.totalWave, 1);
+    EXPECT_EQ(single.coinsWon(), -1);
+}
+
+TEST_F(BattleFail, SoldiersLeavingAfterTheLossStartNoFurtherWave) {
+    writeWaves(kTwoWaves);
+    GridController& grid = start();
+    play(6.1);
+    ASSERT_FALSE(grid.monsterList.empty());
+    grid.teemoHP = 1;
+    grid.minusTeemmo();
+    // Even with the clock running on behind the fail screen.
+    GS::setTimeScale(GS::TimeStatusValue::PLAYX1);
+    play(3);
+    killAll();
+    play(7);
+    EXPECT_EQ(count("wave_announced"), 1u);
+    EXPECT_EQ(grid.currentWave, 1);
+    EXPECT_EQ(count("win"), 0u);
 }
 
 TEST_F(BattleFail, AMonsterArrivingAfterTheLossTakesALifeTheCounterDoesNotShow) {

@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Template.h"
+#include "platform/Time.h"
 #include "scenes/BattleWorld.h"
 #include "storage/HeroManage.h"
 #include "storage/KvUserMap.h"
@@ -39,8 +40,9 @@ protected:
         qm::Engine::reset();
         reset();
         GridController::battleSeed = 11;
-        GridController::onBattleEvent = [this](std::string_view kind, const nlohmann::json&) {
+        GridController::onBattleEvent = [this](std::string_view kind, const nlohmann::json& fields) {
             ++events[std::string(kind)];
+            story.push_back(std::string(kind) + " " + fields.dump() + " @" + std::to_string(qm::Time::frameCount()));
         };
     }
     void TearDown() override {
@@ -116,7 +118,19 @@ protected:
         }
     }
 
+    // Plays the first map defended as below until it ends.
+    GridController& defend() {
+        GridController& grid = start(0, 0);
+        const auto spots = buildSpots(grid);
+        for (int i = 0; i < 60 * 400 && !grid.isFinishedGame; ++i) {
+            if (i % 30 == 0) spend(grid, spots, 6);
+            qm::Engine::runFrames(1);
+        }
+        return grid;
+    }
+
     std::map<std::string, int> events;
+    std::vector<std::string> story;  // every event with its fields and frame
 };
 
 TEST_F(ShippedBattle, TheFirstMapLeftUndefendedIsLost) {
@@ -138,13 +152,7 @@ TEST_F(ShippedBattle, TheFirstMapLeftUndefendedIsLost) {
 }
 
 TEST_F(ShippedBattle, TheFirstMapDefendedAlongTheRoadIsWon) {
-    GridController& grid = start(0, 0);
-    const auto spots = buildSpots(grid);
-    ASSERT_GE(spots.size(), 6u);
-    for (int i = 0; i < 60 * 400 && !grid.isFinishedGame; ++i) {
-        if (i % 30 == 0) spend(grid, spots, 6);
-        qm::Engine::runFrames(1);
-    }
+    GridController& grid = defend();
     ASSERT_TRUE(grid.isFinishedGame);
     ASSERT_TRUE(grid.isWon()) << "lives " << grid.lives() << " at wave " << grid.wave();
     EXPECT_EQ(grid.wave(), 4);
@@ -160,6 +168,19 @@ TEST_F(ShippedBattle, TheFirstMapDefendedAlongTheRoadIsWon) {
     EXPECT_EQ(world->lstMapLevel[0].ranking, grid.starsWon());
     EXPECT_EQ(world->lstMapLevel[1].ranking, 0);
     EXPECT_EQ(KvUserMap::Instance().currentMapLevel, 1);
+}
+
+TEST_F(ShippedBattle, TheSameSeedAndTheSamePlayTellTheSameBattle) {
+    defend();
+    const std::vector<std::string> first = story;
+    ASSERT_GT(first.size(), 50u);
+    qm::Engine::reset();
+    FreshPlayer::TearDown();
+    FreshPlayer::SetUp();
+    reset();
+    story.clear();
+    defend();
+    EXPECT_EQ(story, first);
 }
 
 } // namespace

@@ -105,6 +105,26 @@ TEST_F(HeroModelTest, ADefenderPlacedWithSoldiersInRangeShootsAfterHalfItsInterv
     EXPECT_LT(waited, 0.5f * h->heroData->atkSpeed + 0.05f);
 }
 
+TEST_F(HeroModelTest, ABulletStillChasingItsSoldierHoldsTheNextShotBack) {
+    HeroModel* h = place(40021);
+    setSkillChance(h, 0);
+    TargetDummy* runner = dummy(Vector3(20, 0, 0));
+    ASSERT_TRUE(runUntil([&] { return h->atkEffect->activeSelf(); }, 2.0f));
+    // Faster than the arrow: it never catches up while the soldier runs.
+    runner->velocity = Vector3(300, 0, 0);
+    qm::LogCapture log;
+    runSeconds(3 * h->heroData->atkSpeed);
+    EXPECT_TRUE(h->atkEffect->activeSelf());
+    EXPECT_EQ(runner->hits, 0);
+    int warnings = 0;
+    for (const auto& line : log.lines())
+        warnings += line.text == "Time comes but 40021 has atkEffect.activeSelf = true => delay attack";
+    EXPECT_EQ(warnings, 1);  // once for the held-back shot, not every frame
+    runner->velocity = Vector3(0);
+    ASSERT_TRUE(runUntil([&] { return runner->hits > 0; }, 5.0f));
+    EXPECT_EQ(runner->hits, 1);
+}
+
 TEST_F(HeroModelTest, SoldiersJoinTheRangeListInOrderOfEntryAndLeaveItWhenTheyGo) {
     HeroModel* h = place(40021);
     setSkillChance(h, 0);
@@ -404,11 +424,20 @@ TEST_F(HeroModelTest, ACopyOfAPlacedDefenderBuildsItsOwnAttacksAndLeavesTheOrigi
     EXPECT_TRUE(h->atkEffect);
 }
 
+// The soldiers' own status visuals (slow, freeze, burn, shock) come and go
+// with their effects; switched off here, whatever is left to count in the
+// world belongs to the defenders.
+void quietSoldierEffects(GamePlayController* fx) {
+    for (auto* slot : {&fx->slowDownIce, &fx->slowDownIceFull, &fx->slowDownToxic, &fx->slowDownToxicFull,
+                       &fx->burningEffect, &fx->TimoEffect_shock, &fx->monsterDeadEffect, &fx->dieMushroom})
+        slot->reset();
+}
+
 // Many shots of every kind create nothing after the first volleys: the
 // attacks, extra shots, fan bolts and hit effects are all reused.
 TEST_F(HeroModelTest, AttackObjectsAreReusedShotAfterShot) {
     controller();
-    effects();
+    quietSoldierEffects(effects());
     const int kinds[] = {40013, 40023, 40033, 40043, 40053, 40063, 40073, 40083, 41003};
     for (int id : kinds) {
         SCOPED_TRACE(id);
@@ -429,7 +458,7 @@ TEST_F(HeroModelTest, AttackObjectsAreReusedShotAfterShot) {
         qm::Engine::reset();
         declareBattleLayers();
         controller();
-        effects();
+        quietSoldierEffects(effects());
     }
 }
 
