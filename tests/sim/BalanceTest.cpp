@@ -4,6 +4,7 @@
 #include "sim/Balance.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -53,6 +54,34 @@ TEST(Balance, SpareMushroomsBreakTiesBelowOneLife) {
     sim::LevelResult r = level(0, 3, "win", 6, "fail", 10000);
     EXPECT_LT(r.margin(), 7.0);
     EXPECT_GT(r.margin(), level(0, 3, "win", 6, "fail", 0).margin());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Balance, LevelsPlayedSideBySideEndAsPlayedOneByOne) {
+    sim::BalanceOptions o;
+    o.worlds = 1;
+    o.maps = 2;
+    o.maxMinutes = 3;
+    const auto alone = sim::playAllLevels(o);
+    o.jobs = 2;
+    const auto together = sim::playAllLevels(o);
+    ASSERT_EQ(alone.size(), 2u);
+    ASSERT_EQ(together.size(), 2u);
+    for (size_t i = 0; i < alone.size(); ++i) {
+        for (const auto* pair : {&alone[i], &together[i]}) EXPECT_NE(pair->bot.result, "error");
+        auto steady = [](const sim::BattleSummary& s) {
+            nlohmann::json j = s.toJson();
+            j.erase("wall_ms");
+            return j.dump() + " start " + std::to_string(s.startMushrooms);
+        };
+        EXPECT_EQ(steady(alone[i].bot), steady(together[i].bot));
+        EXPECT_EQ(steady(alone[i].idle), steady(together[i].idle));
+        EXPECT_EQ(alone[i].world, together[i].world);
+        EXPECT_EQ(alone[i].map, together[i].map);
+    }
 }
 
 } // namespace
