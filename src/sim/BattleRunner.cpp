@@ -5,6 +5,7 @@
 #include "battle/MonsterModel.h"
 #include "core/Bootstrap.h"
 #include "core/GS.h"
+#include "data/ItemData.h"
 #include "data/MapLevelData.h"
 #include "map/Map.h"
 #include "platform/Engine.h"
@@ -216,7 +217,12 @@ BattleSession::BattleSession(const BattleOptions& o, EventSink onEvent) : s_(std
         } else if (kind == "skill") {
             if (const auto slot = HeroManage::teemoSkillSlot(fields.value("id", 0)))
                 e["charges"] = HeroManage::Instance().teemoSkillNum[static_cast<size_t>(*slot)];
-        } else if ((kind == "tree_cleared" || kind == "monster_killed") && grid) {
+        } else if (kind == "tree_cleared" && grid) {
+            const ItemData* items = ItemData::Instance;
+            const Item* tree = items ? items->getItemById(fields.value("id", 0)) : nullptr;
+            e["mushrooms"] = tree ? tree->mushroom : 0;
+            e["purse"] = grid->purse();
+        } else if (kind == "monster_killed" && grid) {
             e["purse"] = grid->purse();
         }
         state->onEvent(e);
