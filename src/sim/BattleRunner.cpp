@@ -200,33 +200,35 @@ BattleSession::BattleSession(const BattleOptions& o, EventSink onEvent) : s_(std
     monster_effects::seed(o.seed);
     GS::setTimeScale(o.speed == 2 ? GS::TimeStatusValue::PLAYX2 : GS::TimeStatusValue::PLAYX1);
 
-    GridController::onBattleEvent = [state = s_.get()](std::string_view kind, const nlohmann::json& fields) {
-        if (!state->onEvent) return;
-        nlohmann::json e = {{"frame", state->frame}, {"t", qm::Time::timeAsDouble()}, {"event", kind}};
-        for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();
-        GridController* grid = GridController::instance;
-        if (kind == "monster_arrived" && grid) {
-            // The soldier at the Mother Tree is the one that has ended its walk
-            // and is still on the list (a killed one leaves it at once).
-            for (const qm::Handle<MonsterModel>& m : grid->monsterList)
-                if (m && m->hasEnded()) {
-                    e["id"] = m->id;
-                    e["path"] = m->pathNum;
-                    break;
-                }
-        } else if (kind == "skill") {
-            if (const auto slot = HeroManage::teemoSkillSlot(fields.value("id", 0)))
-                e["charges"] = HeroManage::Instance().teemoSkillNum[static_cast<size_t>(*slot)];
-        } else if (kind == "tree_cleared" && grid) {
-            const ItemData* items = ItemData::Instance;
-            const Item* tree = items ? items->getItemById(fields.value("id", 0)) : nullptr;
-            e["mushrooms"] = tree ? tree->mushroom : 0;
-            e["purse"] = grid->purse();
-        } else if (kind == "monster_killed" && grid) {
-            e["purse"] = grid->purse();
-        }
-        state->onEvent(e);
-    };
+    // Nobody listening, nobody hooked: the battle then builds no event at all.
+    if (s.onEvent) {
+        GridController::onBattleEvent = [state = s_.get()](std::string_view kind, const nlohmann::json& fields) {
+            nlohmann::json e = {{"frame", state->frame}, {"t", qm::Time::timeAsDouble()}, {"event", kind}};
+            for (auto it = fields.begin(); it != fields.end(); ++it) e[it.key()] = it.value();
+            GridController* grid = GridController::instance;
+            if (kind == "monster_arrived" && grid) {
+                // The soldier at the Mother Tree is the one that has ended its walk
+                // and is still on the list (a killed one leaves it at once).
+                for (const qm::Handle<MonsterModel>& m : grid->monsterList)
+                    if (m && m->hasEnded()) {
+                        e["id"] = m->id;
+                        e["path"] = m->pathNum;
+                        break;
+                    }
+            } else if (kind == "skill") {
+                if (const auto slot = HeroManage::teemoSkillSlot(fields.value("id", 0)))
+                    e["charges"] = HeroManage::Instance().teemoSkillNum[static_cast<size_t>(*slot)];
+            } else if (kind == "tree_cleared" && grid) {
+                const ItemData* items = ItemData::Instance;
+                const Item* tree = items ? items->getItemById(fields.value("id", 0)) : nullptr;
+                e["mushrooms"] = tree ? tree->mushroom : 0;
+                e["purse"] = grid->purse();
+            } else if (kind == "monster_killed" && grid) {
+                e["purse"] = grid->purse();
+            }
+            state->onEvent(e);
+        };
+    }
 
     scenes::buildBattleWorld();
     s.script = commandScript(o.script);
