@@ -319,7 +319,8 @@ const std::vector<std::pair<std::string, std::string>>& botList() {
     static const std::vector<std::pair<std::string, std::string>> bots = {
         {"idle", "does nothing: the Mother Tree's fate without a player"},
         {"greedy",
-         "builds and upgrades for the most road in reach per mushroom, clears trees between fights "
+         "builds and upgrades for the most damage per mushroom over the road in reach, sharing it over "
+         "every path; clears trees between fights "
          "(those hiding a defender first), focuses the soldier furthest along, and fires skills when "
          "soldiers near the Mother Tree"},
     };
