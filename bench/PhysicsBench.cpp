@@ -1,5 +1,6 @@
 // The contacts pass at battle scale: monsters walking through defenders'
-// range spheres. Brute force over every pair; this tells when a grid is due.
+// range spheres with every layer meeting every other (no battle matrix), so
+// the grid and the narrow phase carry all of it.
 #include "platform/Collider.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

@@ -8,7 +8,6 @@
 #include "platform/InputScript.h"
 #include "platform/Time.h"
 #include "battle/GridController.h"
-#include "scenes/BattleScript.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "scenes/GameComponents.h"
@@ -195,9 +194,8 @@ int main(int argc, char** argv) {
     o.fixedStep = flags.fixedStep || !flags.screenshot.empty() || flags.bench;
     if (!flags.script.empty() && !qm::InputScript::load(flags.script, script)) return 2;
     if (!flags.script.empty()) {
-        // A scripted run plays battle commands through the panels' handlers
-        // and says how each battle ended, for whoever replays it.
-        scenes::installBattleCommands();
+        // A scripted run says how each battle ended, for whoever replays it;
+        // the battle itself takes the script's commands.
         GridController::onBattleEvent = [](std::string_view kind, const nlohmann::json&) {
             if (kind != "win" && kind != "fail") return;
             const GridController* g = GridController::instance;

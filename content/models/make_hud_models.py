@@ -15,7 +15,7 @@ shape and motion as well as its colour.
 
 import math
 
-from modelkit import (CELL, HALF, box, cone, cylinder, node, part, ring, sphere, track, write, written, _r)
+from modelkit import (CELL, box, cone, cylinder, node, on_dome, ring, sphere, track, write, written, _r)
 
 WORLD = "Effects/world_effect/"
 SKILL = "Effects/effect_002/"
@@ -75,16 +75,17 @@ def block():
 
 def ui_icon_target():
     """The focus marker: a golden arrow pointing down at the target, bobbing,
-    over a turning reticle of four brackets."""
+    over a turning reticle of four red brackets; big enough to find on a
+    phone over any tree or soldier."""
     arrow = node("Arrow", mesh=[
-        cone("tip", (0, 1.6, 0), (3.2, 3.2, 3.2), GOLD, rot=(180, 0, 0), emissive=0.4),
-        box("shaft", (0, 4.4, 0), (1.3, 2.6, 1.3), GOLD, emissive=0.4),
-        box("shaftEdge", (0, 4.4, 0.7), (1.5, 2.6, 0.15), GOLD_DEEP)])
+        cone("tip", (0, 2.6, 0), (5.2, 5.2, 5.2), GOLD, rot=(180, 0, 0), emissive=0.45),
+        box("shaft", (0, 7.2, 0), (2.2, 4.4, 2.2), GOLD, emissive=0.45),
+        box("shaftEdge", (0, 7.2, 1.15), (2.4, 4.4, 0.2), GOLD_DEEP)])
     brackets = []
-    for x, z, a in ring(4, 3.6, 45):
-        brackets.append(box("corner%d" % int(a), (x, 0, z), (2.2, 0.35, 0.5), RED, rot=(0, a, 0), emissive=0.3))
+    for x, z, a in ring(4, 6.0, 45):
+        brackets.append(box("corner%d" % int(a), (x, 0, z), (3.6, 0.5, 0.8), RED, rot=(0, a, 0), emissive=0.35))
     reticle = node("Reticle", mesh=brackets, position=(0, 0.2, 0))
-    states = looping("idle", [track("Arrow", "position", [[0, 0, 0, 0], [0.45, 0, 1.8, 0], [0.9, 0, 0, 0]]),
+    states = looping("idle", [track("Arrow", "position", [[0, 0, 0, 0], [0.45, 0, 2.6, 0], [0.9, 0, 0, 0]]),
                               spin("Reticle", 2.4)])
     return node(children=[arrow, reticle], animator=anim(states, "idle"))
 
@@ -206,20 +207,25 @@ def select_cell():
 # ---- the Mother Tree's skills ----
 
 def shield_dome():
-    """The shield over the Mother Tree: a pale dome of ribs and a faint
-    skin, slowly turning and breathing, until the battle takes it away."""
-    r = CELL * 1.4
-    skin = node("Skin", mesh=[sphere("skin", (0, 0, 0), (2 * r, 2 * r * 0.85, 2 * r), "#9fdcff38", emissive=0.5)])
-    ribs = []
+    """The shield over the Mother Tree: a faint skin of light with bright
+    beads along its meridians and around three latitudes, slowly turning and
+    breathing, until the battle takes it away."""
+    # Tall enough to close over the whole Mother Tree, crown and all.
+    r = CELL * 1.6
+    squash = 1.7
+    skin = node("Skin", mesh=[sphere("skin", (0, 0, 0), (2 * r, 2 * r * squash, 2 * r), "#9fdcff50", emissive=0.6)])
+    beads = []
     for i in range(8):
-        a = i * 22.5
-        ribs.append(part("cylinder", "rib%d" % i, (0, 0, 0), (2 * r, 0.35, 0.35), "#c8ecffb0", rot=(0, a, 90),
-                         emissive=0.6))
-    for k, e in enumerate((20, 45, 70)):
-        y = r * 0.85 * math.sin(math.radians(e))
-        w = 2 * r * math.cos(math.radians(e))
-        ribs.append(cylinder("band%d" % k, (0, y, 0), (w, 0.3, w), "#c8ecff70", emissive=0.5))
-    frame = node("Ribs", mesh=ribs)
+        for k, e in enumerate((10, 30, 50, 70)):
+            p = on_dome((0, 0, 0), r, squash, i * 45, e)
+            beads.append(sphere("m%d_%d" % (i, k), p, 1.1, "#e6f7ff", emissive=0.8))
+    for k, e in enumerate((20, 45)):
+        for j in range(16):
+            p = on_dome((0, 0, 0), r, squash, j * 22.5 + 11.25, e)
+            beads.append(box("l%d_%d" % (k, j), p, (1.6, 0.5, 0.5), "#c8ecff", rot=(0, j * 22.5 + 101.25, 0),
+                             emissive=0.7))
+    beads.append(sphere("crown", (0, r * squash, 0), 1.6, "#ffffff", emissive=0.9))
+    frame = node("Ribs", mesh=beads)
     states = looping("idle", [spin("Ribs", 8),
                               track("Skin", "scale", [[0, 1, 1, 1], [1.0, 1.04, 1.04, 1.04], [2.0, 1, 1, 1]],
                                     additive=False)])

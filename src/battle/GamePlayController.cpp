@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/RectTransform.h"
+#include "sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -130,4 +131,9 @@ void GamePlayController::CheckReloadScenePlay() {
     // Nobody may be kept from playing by a panel this screen does not have.
     Log::info("GamePlayController: no play-time panel on this screen; the map loads again");
     SceneManager::LoadScene(sceneName::play);
+}
+
+void upgradePanel::press() {
+    SoundManager::playButtonCommon();
+    if (GamePlayController* play = GamePlayController::instance) play->hideSelectedHeroUI();
 }

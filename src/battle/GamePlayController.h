@@ -88,3 +88,10 @@ public:
     // A template by resource path, logged once when missing (none then).
     static TemplateRef loadEffect(const std::string& path);
 };
+
+// On the upgrade panel's backdrop: a press there closes the panel and the
+// range ring.
+class upgradePanel : public qm::Component {
+public:
+    void press();
+};

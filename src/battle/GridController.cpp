@@ -5,6 +5,7 @@
 #include "battle/HPTimo.h"
 #include "battle/HeroButton.h"
 #include "battle/HeroModel.h"
+#include "battle/skill_timo_controller.h"
 #include "battle/ItemModel.h"
 #include "battle/MonsterModel.h"
 #include "battle/dieMushroom.h"
@@ -19,6 +20,7 @@
 #include "map/MapItem.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/Parse.h"
 #include "platform/Random.h"
@@ -167,6 +169,17 @@ void GridController::Awake() {
     totalWave = MonsterWaveData::Instance().getNumberWaveLevel(levelId);
     listGift.clear();
     if (MapTrans) transform()->setPosition(MapTrans->position());
+}
+
+void GridController::OnEnable() {
+    // Scripted runs hand their battle commands to the battle on screen.
+    InputScript::setCommandHook([](const nlohmann::json& command) {
+        if (GridController* grid = GridController::instance) grid->playCommand(command);
+    });
+}
+
+void GridController::OnDisable() {
+    if (instance == this) InputScript::setCommandHook(nullptr);
 }
 
 void GridController::Update() {
@@ -1019,4 +1032,100 @@ void GridController::minusTeemmo() {
         if (auto* counter = play->TimoHP->GetComponent<HPTimo>()) counter->setText(teemoHP);
     battleEvent("life_lost", [&] { return nlohmann::json{{"lives", teemoHP}}; });
     if (teemoHP == 0) FailLevel();
+}
+
+// ---------------------------------------------------------------- scripted play
+
+std::pair<int, int> GridController::cellOf(const Vector3& position) {
+    const int col = static_cast<int>(std::floor((position.x - Map::POINTStart.x) / Map::CELL_WIDTH));
+    const int row = Map::ROW - 1 - static_cast<int>(std::floor((position.z - Map::POINTStart.z) / Map::CELL_HEIGHT));
+    return {col, row};
+}
+
+bool GridController::playCommand(const nlohmann::json& command) {
+    const auto refuse = [&](const std::string& why) {
+        Log::warning("Battle command " + command.dump() + ": " + why);
+        return false;
+    };
+    if (!command.is_object()) return refuse("not an object");
+    // The cell of a cell command, selected as a tap selects it.
+    const auto cellOfCommand = [&](const char* kind) -> GridItemModel* {
+        const nlohmann::json& at = command[kind];
+        if (!at.is_array() || at.size() != 2 || !at[0].is_number_integer() || !at[1].is_number_integer())
+            return nullptr;
+        const int col = at[0].get<int>(), row = at[1].get<int>();
+        GridItemModel* cell = cellAt(col, row);
+        if (cell) {
+            colSel = col;
+            rowSel = row;
+        }
+        return cell;
+    };
+    if (command.contains("build")) {
+        GridItemModel* cell = cellOfCommand("build");
+        if (!cell) return refuse("no such cell");
+        if (cell->type != Type::NONE) return refuse("the cell is not empty");
+        const std::vector<int>& chosen = HeroManage::Instance().heroList;
+        int id = chosen.empty() ? 0 : chosen.front();
+        if (command.contains("hero")) {
+            if (!command["hero"].is_number_integer()) return refuse("\"hero\" is not a defender id");
+            id = command["hero"].get<int>();
+        }
+        if (std::find(chosen.begin(), chosen.end(), id) == chosen.end())
+            return refuse("defender " + std::to_string(id) + " is not chosen for this map");
+        if (!CheckAvaibleBuildHero(id)) return refuse("the purse does not cover defender " + std::to_string(id));
+        handleButtonHero(id);
+        return cellAt(colSel, rowSel)->type == Type::HERO || refuse("nothing was built");
+    }
+    if (command.contains("upgrade")) {
+        GridItemModel* cell = cellOfCommand("upgrade");
+        if (!cell) return refuse("no such cell");
+        if (cell->type != Type::HERO) return refuse("no defender on the cell");
+        if (cell->level >= 3) return refuse("the defender is at the top level");
+        if (!CheckAvaibleBuildHero(cell->id + 1)) return refuse("the purse does not cover the upgrade");
+        upgradeHero();
+        return true;
+    }
+    if (command.contains("sell")) {
+        GridItemModel* cell = cellOfCommand("sell");
+        if (!cell) return refuse("no such cell");
+        if (cell->type != Type::HERO && cell->type != Type::TOWER) return refuse("nothing to sell on the cell");
+        sellHero();
+        return true;
+    }
+    if (command.contains("target")) {
+        GridItemModel* cell = cellOfCommand("target");
+        if (!cell) return refuse("no such cell");
+        GameObject* target = nullptr;
+        if (cell->type == Type::ITEM) target = cell->refObject.get();
+        for (const Handle<MonsterModel>& m : monsterList)
+            if (!target && m && cellOf(m->transform()->position()) == std::pair{colSel, rowSel}) target = m->gameObject();
+        if (!target) return refuse("no tree or soldier on the cell");
+        atkTarget = target;
+        setTargetLocationSymbol();
+        return true;
+    }
+    if (command.contains("skill")) {
+        if (!command["skill"].is_number_integer()) return refuse("\"skill\" is not a skill id");
+        const int button = skill_timo_controller::buttonOfSkill(command["skill"].get<int>());
+        if (button == 0) return refuse("no such skill");
+        skill_timo_controller* skills = skill_timo_controller::instance;
+        if (!skills) return refuse("no skill buttons in this battle");
+        switch (button) {
+        case 1: skills->press_skill_1(); break;
+        case 2: skills->press_skill_2(); break;
+        case 3: skills->press_skill_3(); break;
+        case 4: skills->press_skill_4(); break;
+        default: skills->press_skill_5(); break;
+        }
+        return true;
+    }
+    if (command.contains("speed")) {
+        const nlohmann::json& speed = command["speed"];
+        if (!speed.is_number_integer() || speed.get<int>() < 0 || speed.get<int>() > 2)
+            return refuse("the speed is 0, 1 or 2");
+        GS::setTimeScale(static_cast<GS::TimeStatusValue>(speed.get<int>()));
+        return true;
+    }
+    return refuse("not a battle command");
 }

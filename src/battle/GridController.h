@@ -31,6 +31,7 @@
 #include <memory>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class MonsterModel;
@@ -155,6 +156,8 @@ public:
 
     // ---- engine ----
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -222,6 +225,16 @@ public:
     void setNoneItemObj(int col, int row, bool isNotAddHero);
     void SetNONEitem(int col, int row);
     void moveBuffedItem(int col, int row);
+
+    // ---- scripted play (quillmere --script, the simulator) ----
+    // One battle command as the player would give it by tapping: {"build":
+    // [col, row], "hero": id} (the first chosen defender without "hero"),
+    // {"upgrade": [col, row]}, {"sell": [col, row]}, {"target": [col, row]}
+    // (the tree or a soldier on that cell), {"skill": id}, {"speed": 0|1|2}.
+    // False, with a warning, for a command this battle cannot play.
+    bool playCommand(const nlohmann::json& command);
+    // The cell a scene point lies on.
+    static std::pair<int, int> cellOf(const qm::Vector3& position);
 
     // ---- the Mother Tree ----
     void UseTimoSkill(int IDskillTimo);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,11 @@ struct WorldShape {
     glm::mat3 axes{1};   // box: its three unit axes
     Vector3 half{0};     // box: half size along them
     Bounds bounds;
+    // The pose it was made from, so a collider that only moved is moved.
+    Vector3 centre{0};
+    Vector3 axCore{0};  // capsule: from the centre to the core's end
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1};
 };
 
 Vector3 axisOf(int direction) {
@@ -35,13 +41,14 @@ Vector3 axisOf(int direction) {
 WorldShape worldShape(const Collider& c) {
     WorldShape w;
     w.kind = c.shape();
-    const Transform* t = c.transform();
+    const Transform* t = c.gameObject()->transform();
     const glm::mat4& m = t->localToWorldMatrix();  // brings the pose up to date once
-    const Vector3 scale = glm::abs(t->lossyScale());
-    const Quaternion rot = t->rotation();
+    w.scale = t->lossyScale();
+    const Vector3 scale = glm::abs(w.scale);
+    const Quaternion rot = w.rotation = t->rotation();
     const Vector3 centre = Vector3(m[0]) * c.center.x + Vector3(m[1]) * c.center.y + Vector3(m[2]) * c.center.z +
                            Vector3(m[3]);
-    w.a = w.b = centre;
+    w.a = w.b = w.centre = centre;
     switch (c.shape()) {
     case ColliderShape::Sphere: {
         w.radius = static_cast<const SphereCollider&>(c).radius * std::max({scale.x, scale.y, scale.z});
@@ -55,9 +62,9 @@ WorldShape worldShape(const Collider& c) {
         const float across = std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]);
         w.radius = cap.radius * across;
         const float core = std::max(0.0f, cap.height * along * 0.5f - w.radius);
-        const Vector3 ax = rot * axisOf(d);
-        w.a = centre - ax * core;
-        w.b = centre + ax * core;
+        w.axCore = rot * axisOf(d) * core;
+        w.a = centre - w.axCore;
+        w.b = centre + w.axCore;
         w.bounds = Bounds::fromMinMax(glm::min(w.a, w.b) - Vector3(w.radius), glm::max(w.a, w.b) + Vector3(w.radius));
         break;
     }
@@ -74,7 +81,34 @@ WorldShape worldShape(const Collider& c) {
     return w;
 }
 
-Vector3 closestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
+// When only the collider's position changed since `w` was made (same
+// rotation, scale and settings), moves `w` there: the same numbers a full
+// worldShape gives, for a fraction of the work. False when more changed.
+bool moveShape(WorldShape& w, const Collider& c) {
+    const Transform* t = c.gameObject()->transform();
+    const glm::mat4& m = t->localToWorldMatrix();
+    if (!(t->rotation() == w.rotation) || !(t->lossyScale() == w.scale)) return false;
+    const Vector3 centre = Vector3(m[0]) * c.center.x + Vector3(m[1]) * c.center.y + Vector3(m[2]) * c.center.z +
+                           Vector3(m[3]);
+    w.centre = centre;
+    switch (w.kind) {
+    case ColliderShape::Sphere:
+    case ColliderShape::Box: {
+        w.a = w.b = centre;
+        w.bounds.center = centre;
+        break;
+    }
+    case ColliderShape::Capsule: {
+        w.a = centre - w.axCore;
+        w.b = centre + w.axCore;
+        w.bounds = Bounds::fromMinMax(glm::min(w.a, w.b) - Vector3(w.radius), glm::max(w.a, w.b) + Vector3(w.radius));
+        break;
+    }
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline Vector3 closestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
     const Vector3 ab = b - a;
     const float len2 = glm::dot(ab, ab);
     if (len2 < 1e-12f) return a;
@@ -129,6 +163,7 @@ float boxPointDistance2(const Vector3& p, const WorldShape& box) {
 // The distance from a point moving along a segment to a box is convex in
 // the segment parameter, so a ternary search finds its smallest value.
 float boxSegmentDistance2(const Vector3& a, const Vector3& b, const WorldShape& box) {
+    if (a == b) return boxPointDistance2(a, box);  // a sphere
     float lo = 0, hi = 1;
     for (int i = 0; i < 40; ++i) {
         const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
@@ -177,6 +212,16 @@ bool shapesTouch(const WorldShape& x, const WorldShape& y) {
     const bool xRound = x.kind != ColliderShape::Box, yRound = y.kind != ColliderShape::Box;
     if (xRound && yRound) {
         const float r = x.radius + y.radius;
+        // A sphere's core is a point: a range sphere against a monster's
+        // capsule is the common case.
+        if (y.a == y.b) {
+            const Vector3 d = y.a - closestOnSegment(y.a, x.a, x.b);
+            return glm::dot(d, d) <= r * r;
+        }
+        if (x.a == x.b) {
+            const Vector3 d = x.a - closestOnSegment(x.a, y.a, y.b);
+            return glm::dot(d, d) <= r * r;
+        }
         return segmentSegmentDistance2(x.a, x.b, y.a, y.b) <= r * r;
     }
     if (xRound) return boxSegmentDistance2(x.a, x.b, y) <= x.radius * x.radius;
@@ -281,13 +326,25 @@ bool inMask(int layer, int mask) {
 // plain way.
 
 constexpr float kGridCell = 16.0f;      // world units; about a battle cell
-constexpr int kBuckets = 1024;          // hashed cells; a power of two
+// Cells are hashed with the layer of what lies in them, so a monster looks
+// only at what its layer meets (the ranges, not the cells and trees around
+// it). Powers of two: the static grid is kept, the moving one made each step.
+constexpr int kStaticBuckets = 4096;
+constexpr int kMovingBuckets = 256;
+constexpr int kNoLayer = 32;            // the key of layers outside the matrix
 constexpr int kMaxCellsPerBody = 256;   // more than this: tested the plain way
 constexpr int kRestAfter = 4;           // still steps before a body rests
 
-inline std::uint32_t bucketOf(int cx, int cz) {
-    return ((static_cast<std::uint32_t>(cx) * 73856093u) ^ (static_cast<std::uint32_t>(cz) * 19349663u)) &
-           (kBuckets - 1);
+inline std::uint32_t bucketOf(int cx, int cz, int layer, std::uint32_t buckets) {
+    return ((static_cast<std::uint32_t>(cx) * 73856093u) ^ (static_cast<std::uint32_t>(cz) * 19349663u) ^
+            (static_cast<std::uint32_t>(layer) * 83492791u)) &
+           (buckets - 1);
+}
+
+// The layer keys a body with this `meets` looks under, given the keys
+// present: the layers it meets, and always the ones outside the matrix.
+inline std::uint64_t keysToSearch(std::uint32_t meets, std::uint64_t present) {
+    return (static_cast<std::uint64_t>(meets) | (1ull << kNoLayer)) & present;
 }
 
 // One cell a body covers. It carries what rules most pairs out, so the
@@ -345,20 +402,20 @@ struct Body {
     std::uint64_t shapeStamp = 0;
     ShapeParams shapeParams;
     std::uint64_t matrixVersion = 0;
-    WorldShape shape;
     Vector3 lo{0}, hi{0};
     std::uint32_t layerBit = 0, meets = 0;
+    int layerKey = 0;     // its layer, or kNoLayer
     bool trigger = false;
     bool placed = false;  // finite bounds
     bool big = false;
     Cells cells;
     // What the last step saw, to tell whether the body moved since.
     bool stepSeen = false;
-    std::uint64_t stepStamp = 0;
-    ShapeParams stepParams;
+    bool changed = false;  // the shape was worked out again since the last step
     int still = 0;
     bool resting = false;  // in the static grid
     Cells restCells;       // where it was put there
+    int restLayerKey = 0;  // and under which layer
 };
 
 // What the pair test looks at first, packed tight (one per body slot).
@@ -459,9 +516,20 @@ struct PhysicsState {
     std::vector<Collider*> colliders;  // enabled on active objects, in the order they were enabled
     std::vector<Body> bodies;
     std::vector<Broad> broad;  // by body slot
+    std::vector<WorldShape> shapes;  // by body slot, kept apart: only pairs that meet read them
     std::vector<Flags> flags;  // by body slot
     std::vector<int> freeBodies;
-    std::vector<Contact> contacts;  // in no order; `index` finds them by key
+    // The contacts, in no order (`index` finds them by key): what each step
+    // reads apart from the colliders' handles, which only messages need.
+    struct Hot {
+        std::uint64_t key, seen, born;
+        int sa, sb;
+    };
+    struct Ends {
+        Handle<Collider> a, b;
+    };
+    std::vector<Hot> contacts;
+    std::vector<Ends> ends;
     ContactIndex index;
     std::uint32_t nextId = 1;
     std::uint64_t endings = 0;  // contacts ended by removeCollider so far
@@ -469,11 +537,16 @@ struct PhysicsState {
     std::array<std::uint32_t, 32> ignored{};  // bit b of row a: layers a and b don't touch
     std::uint64_t matrixVersion = 1;
     std::uint64_t stepMatrixVersion = 0;
-    std::array<std::vector<GridEntry>, kBuckets> staticGrid;
+    std::array<std::vector<GridEntry>, kStaticBuckets> staticGrid;
+    std::array<int, kNoLayer + 1> staticLayerBodies{};  // resting bodies by layer key
+    std::uint64_t staticKeys = 0;                        // bit k: some rest under layer key k
     std::vector<GridEntry> movingEntries;
-    std::array<int, kBuckets + 1> movingStart{};
+    std::array<int, kMovingBuckets + 1> movingStart{};
+    std::uint64_t movingKeys = 0;
     std::vector<int> moving, bigs;
     std::vector<Contact> entered;
+    // Component::hearingVersion() when no contact had a side hearing stays.
+    std::uint64_t quietVersion = ~0ull;
 };
 
 PhysicsState& state() {
@@ -491,42 +564,58 @@ bool hasContact(std::uint64_t key) { return state().index.find(key) >= 0; }
 void eraseContactAt(PhysicsState& s, size_t k) {
     s.index.erase(s.contacts[k].key);
     if (k + 1 != s.contacts.size()) {
-        s.contacts[k] = std::move(s.contacts.back());
+        s.contacts[k] = s.contacts.back();
+        s.ends[k] = std::move(s.ends.back());
         s.index.set(s.contacts[k].key, static_cast<int>(k));
     }
     s.contacts.pop_back();
+    s.ends.pop_back();
 }
 
-Cells cellsOf(const Vector3& lo, const Vector3& hi) {
-    return {static_cast<int>(std::floor(lo.x / kGridCell)), static_cast<int>(std::floor(lo.z / kGridCell)),
-            static_cast<int>(std::floor(hi.x / kGridCell)), static_cast<int>(std::floor(hi.z / kGridCell))};
+Contact contactAt(const PhysicsState& s, size_t k) {
+    const PhysicsState::Hot& h = s.contacts[k];
+    return {h.key, s.ends[k].a, s.ends[k].b, h.sa, h.sb, h.seen, h.born};
 }
+
+// The cell holding x (bounds are checked finite and within 1e8 first).
+inline int cellOf(float x) {
+    const float c = x * (1.0f / kGridCell);
+    const int i = static_cast<int>(c);
+    return i - (c < static_cast<float>(i));
+}
+
+Cells cellsOf(const Vector3& lo, const Vector3& hi) { return {cellOf(lo.x), cellOf(lo.z), cellOf(hi.x), cellOf(hi.z)}; }
 
 bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Brings the body's shape up to date with its collider and transform.
 void refreshShape(PhysicsState& s, Body& b) {
     const Collider& c = *b.collider;
-    const std::uint64_t stamp = c.transform()->changeStamp();
+    const Transform* t = b.object->transform();
+    const std::uint64_t stamp = t->changeStamp();
     const ShapeParams params = paramsOf(c);
-    if (b.shapeValid && stamp == b.shapeStamp && params == b.shapeParams && b.matrixVersion == s.matrixVersion)
-        return;
+    const bool sameSettings = b.shapeValid && params == b.shapeParams && b.matrixVersion == s.matrixVersion;
+    if (sameSettings && stamp == b.shapeStamp) return;
     b.shapeValid = true;
+    b.changed = true;
     b.shapeStamp = stamp;
     b.shapeParams = params;
     b.matrixVersion = s.matrixVersion;
-    b.shape = worldShape(c);
-    b.lo = b.shape.bounds.min();
-    b.hi = b.shape.bounds.max();
+    WorldShape& shape = s.shapes[static_cast<size_t>(b.slot)];
+    if (!sameSettings || !moveShape(shape, c)) shape = worldShape(c);
+    b.lo = shape.bounds.min();
+    b.hi = shape.bounds.max();
     b.trigger = params.trigger;
     if (params.layer >= 0 && params.layer < 32) {
         b.layerBit = 1u << params.layer;
         b.meets = ~s.ignored[static_cast<size_t>(params.layer)];
+        b.layerKey = params.layer;
     } else {
         b.layerBit = b.meets = ~0u;  // outside the matrix: meets everything
+        b.layerKey = kNoLayer;
     }
     Broad& q = s.broad[static_cast<size_t>(b.slot)];
-    q = {b.lo, b.layerBit, b.hi, b.meets, b.object, c.transform()->root(), b.id, b.trigger};
+    q = {b.lo, b.layerBit, b.hi, b.meets, b.object, t->root(), b.id, b.trigger};
     b.placed = finite(b.lo) && finite(b.hi) && std::abs(b.lo.x) < 1e8f && std::abs(b.lo.z) < 1e8f &&
                std::abs(b.hi.x) < 1e8f && std::abs(b.hi.z) < 1e8f;
     b.big = false;
@@ -541,18 +630,22 @@ void rest(PhysicsState& s, int i) {
     Body& b = s.bodies[static_cast<size_t>(i)];
     b.resting = true;
     b.restCells = b.cells;
+    b.restLayerKey = b.layerKey;
+    if (s.staticLayerBodies[static_cast<size_t>(b.layerKey)]++ == 0) s.staticKeys |= 1ull << b.layerKey;
     for (int cx = b.cells.x0; cx <= b.cells.x1; ++cx)
         for (int cz = b.cells.z0; cz <= b.cells.z1; ++cz)
-            s.staticGrid[bucketOf(cx, cz)].push_back({i, cx, cz, b.cells.x0, b.cells.z0, b.layerBit, b.trigger});
+            s.staticGrid[bucketOf(cx, cz, b.layerKey, kStaticBuckets)].push_back(
+                {i, cx, cz, b.cells.x0, b.cells.z0, b.layerBit, b.trigger});
 }
 
 void unrest(PhysicsState& s, int i) {
     Body& b = s.bodies[static_cast<size_t>(i)];
     if (!b.resting) return;
     b.resting = false;
+    if (--s.staticLayerBodies[static_cast<size_t>(b.restLayerKey)] == 0) s.staticKeys &= ~(1ull << b.restLayerKey);
     for (int cx = b.restCells.x0; cx <= b.restCells.x1; ++cx)
         for (int cz = b.restCells.z0; cz <= b.restCells.z1; ++cz) {
-            auto& bucket = s.staticGrid[bucketOf(cx, cz)];
+            auto& bucket = s.staticGrid[bucketOf(cx, cz, b.restLayerKey, kStaticBuckets)];
             for (size_t k = 0; k < bucket.size(); ++k)
                 if (bucket[k].body == i && bucket[k].cx == cx && bucket[k].cz == cz) {
                     bucket[k] = bucket.back();
@@ -574,19 +667,20 @@ inline void testPair(PhysicsState& s, int i, int j) {
         y.lo.y > x.hi.y)
         return;
     if (x.object == y.object || (x.root == y.root && related(x.object, y.object))) return;
-    const Body& bx = s.bodies[static_cast<size_t>(i)];
-    const Body& by = s.bodies[static_cast<size_t>(j)];
-    if (!shapesTouch(bx.shape, by.shape)) return;
+    if (!shapesTouch(s.shapes[static_cast<size_t>(i)], s.shapes[static_cast<size_t>(j)])) return;
     const std::uint64_t key = pairKey(x.id, y.id);
     if (const int pos = s.index.find(key); pos >= 0) {
         s.contacts[static_cast<size_t>(pos)].seen = s.step;
         return;
     }
     const bool xFirst = x.id < y.id;
-    Contact k{key, xFirst ? bx.collider : by.collider, xFirst ? by.collider : bx.collider, xFirst ? i : j,
+    Collider* cx = s.bodies[static_cast<size_t>(i)].collider;
+    Collider* cy = s.bodies[static_cast<size_t>(j)].collider;
+    Contact k{key, xFirst ? cx : cy, xFirst ? cy : cx, xFirst ? i : j,
               xFirst ? j : i, s.step, s.step};
     s.index.set(key, static_cast<int>(s.contacts.size()));
-    s.contacts.push_back(k);
+    s.contacts.push_back({key, s.step, s.step, k.sa, k.sb});
+    s.ends.push_back({k.a, k.b});
     s.entered.push_back(std::move(k));
 }
 
@@ -676,6 +770,7 @@ void Physics::addCollider(Collider* c) {
         s.bodies.emplace_back();
         s.broad.emplace_back();
         s.flags.emplace_back();
+        s.shapes.emplace_back();
     }
     s.broad[static_cast<size_t>(slot)] = Broad{};
     s.flags[static_cast<size_t>(slot)] = Flags{};
@@ -708,7 +803,7 @@ void Physics::removeCollider(Collider* c) {
             ++k;
             continue;
         }
-        ended.push_back(std::move(s.contacts[k]));
+        ended.push_back(contactAt(s, k));
         eraseContactAt(s, k);
     }
     if (ended.empty()) return;
@@ -742,10 +837,9 @@ void Physics::step() {
         if (!b.collider) continue;
         const int i = static_cast<int>(n);
         refreshShape(s, b);
-        const bool moved = !b.stepSeen || matrixChanged || b.stepStamp != b.shapeStamp || !(b.stepParams == b.shapeParams);
+        const bool moved = !b.stepSeen || matrixChanged || b.changed;
         b.stepSeen = true;
-        b.stepStamp = b.shapeStamp;
-        b.stepParams = b.shapeParams;
+        b.changed = false;
         if (moved) {
             b.still = 0;
             unrest(s, i);
@@ -771,22 +865,26 @@ void Physics::step() {
 
     // The moving bodies, bucketed by the cells they cover.
     s.movingStart.fill(0);
+    s.movingKeys = 0;
     for (int i : s.moving) {
-        const Cells& c = s.bodies[static_cast<size_t>(i)].cells;
+        const Body& b = s.bodies[static_cast<size_t>(i)];
+        const Cells& c = b.cells;
+        s.movingKeys |= 1ull << b.layerKey;
         for (int cx = c.x0; cx <= c.x1; ++cx)
-            for (int cz = c.z0; cz <= c.z1; ++cz) ++s.movingStart[bucketOf(cx, cz) + 1];
+            for (int cz = c.z0; cz <= c.z1; ++cz) ++s.movingStart[bucketOf(cx, cz, b.layerKey, kMovingBuckets) + 1];
     }
-    for (int k = 0; k < kBuckets; ++k) s.movingStart[static_cast<size_t>(k) + 1] += s.movingStart[static_cast<size_t>(k)];
-    s.movingEntries.resize(static_cast<size_t>(s.movingStart[kBuckets]));
+    for (int k = 0; k < kMovingBuckets; ++k)
+        s.movingStart[static_cast<size_t>(k) + 1] += s.movingStart[static_cast<size_t>(k)];
+    s.movingEntries.resize(static_cast<size_t>(s.movingStart[kMovingBuckets]));
     {
-        std::array<int, kBuckets> fill;
+        std::array<int, kMovingBuckets> fill;
         std::copy(s.movingStart.begin(), s.movingStart.end() - 1, fill.begin());
         for (int i : s.moving) {
             const Body& b = s.bodies[static_cast<size_t>(i)];
             const Cells& c = b.cells;
             for (int cx = c.x0; cx <= c.x1; ++cx)
                 for (int cz = c.z0; cz <= c.z1; ++cz)
-                    s.movingEntries[static_cast<size_t>(fill[bucketOf(cx, cz)]++)] = {
+                    s.movingEntries[static_cast<size_t>(fill[bucketOf(cx, cz, b.layerKey, kMovingBuckets)]++)] = {
                         i, cx, cz, c.x0, c.z0, b.layerBit, b.trigger};
         }
     }
@@ -801,15 +899,22 @@ void Physics::step() {
             return e.cx == cx && e.cz == cz && (meets & e.layerBit) && (trigger || e.trigger) &&
                    std::max(c.x0, e.x0) == cx && std::max(c.z0, e.z0) == cz;
         };
+        const std::uint64_t staticKeys = keysToSearch(meets, s.staticKeys);
+        const std::uint64_t movingKeys = keysToSearch(meets, s.movingKeys);
         for (int cx = c.x0; cx <= c.x1; ++cx)
             for (int cz = c.z0; cz <= c.z1; ++cz) {
-                const std::uint32_t bucket = bucketOf(cx, cz);
-                for (const GridEntry& e : s.staticGrid[bucket])
-                    if (worth(e, cx, cz)) testPair(s, i, e.body);
-                const int end = s.movingStart[bucket + 1];
-                for (int k = s.movingStart[bucket]; k < end; ++k) {
-                    const GridEntry& e = s.movingEntries[static_cast<size_t>(k)];
-                    if (e.body > i && worth(e, cx, cz)) testPair(s, i, e.body);
+                for (std::uint64_t keys = staticKeys; keys; keys &= keys - 1) {
+                    const int key = std::countr_zero(keys);
+                    for (const GridEntry& e : s.staticGrid[bucketOf(cx, cz, key, kStaticBuckets)])
+                        if (worth(e, cx, cz)) testPair(s, i, e.body);
+                }
+                for (std::uint64_t keys = movingKeys; keys; keys &= keys - 1) {
+                    const std::uint32_t bucket = bucketOf(cx, cz, std::countr_zero(keys), kMovingBuckets);
+                    const int end = s.movingStart[bucket + 1];
+                    for (int k = s.movingStart[bucket]; k < end; ++k) {
+                        const GridEntry& e = s.movingEntries[static_cast<size_t>(k)];
+                        if (e.body > i && worth(e, cx, cz)) testPair(s, i, e.body);
+                    }
                 }
             }
     }
@@ -828,21 +933,36 @@ void Physics::step() {
     }
 
     // Contacts not found again end, unless neither side was tested.
-    // Stays go only where someone listens.
     std::vector<Contact> exited, stayed;
     for (size_t k = 0; k < s.contacts.size();) {
-        Contact& c = s.contacts[k];
+        PhysicsState::Hot& c = s.contacts[k];
         if (c.seen != s.step) {
             if (!s.flags[static_cast<size_t>(c.sa)].active && !s.flags[static_cast<size_t>(c.sb)].active) {
                 c.seen = s.step;
             } else {
-                exited.push_back(std::move(c));
+                exited.push_back(contactAt(s, k));
                 eraseContactAt(s, k);
                 continue;
             }
         }
-        if (c.born != s.step && (hears(s, c.sa) || hears(s, c.sb))) stayed.push_back(c);
         ++k;
+    }
+    // Stays go only where someone listens. Nobody in the game does; while no
+    // component anywhere changes and no contact has a listener, only the
+    // new contacts need a look (they get their first stay next step).
+    if (s.quietVersion == Component::hearingVersion()) {
+        for (const Contact& c : s.entered)
+            if (hears(s, c.sa) || hears(s, c.sb)) s.quietVersion = ~0ull;
+    } else {
+        bool anyone = false;
+        for (size_t k = 0; k < s.contacts.size(); ++k) {
+            const PhysicsState::Hot& c = s.contacts[k];
+            if (hears(s, c.sa) || hears(s, c.sb)) {
+                anyone = true;
+                if (c.born != s.step) stayed.push_back(contactAt(s, k));
+            }
+        }
+        if (!anyone) s.quietVersion = Component::hearingVersion();
     }
 
     // Told in the order the pairs' keys give, the same every run.
@@ -883,7 +1003,7 @@ const WorldShape& currentShape(int body) {
     PhysicsState& s = state();
     Body& b = s.bodies[static_cast<size_t>(body)];
     refreshShape(s, b);
-    return b.shape;
+    return s.shapes[static_cast<size_t>(body)];
 }
 } // namespace
 

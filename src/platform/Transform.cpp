@@ -85,11 +85,6 @@ void Transform::setLocalScale(const glm::vec3& s) {
     invalidate();
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    refreshWorld();
-    return world_;
-}
-
 const glm::mat4& Transform::worldToLocalMatrix() const {
     refreshWorld();
     if (inverseStale_) {
@@ -99,31 +94,15 @@ const glm::mat4& Transform::worldToLocalMatrix() const {
     return inverse_;
 }
 
-glm::vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    refreshWorld();
-    return glm::vec3(world_[3]);
-}
-
 void Transform::setPosition(const glm::vec3& p) {
     setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
-
-glm::quat Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    refreshWorld();
-    return worldRotation_;
 }
 
 void Transform::setRotation(const glm::quat& q) {
     setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-glm::vec3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    refreshWorld();
-    return worldScale_;
-}
+
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     const glm::vec3 dir = worldPoint - position();

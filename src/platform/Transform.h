@@ -34,14 +34,26 @@ public:
     void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(euler(degrees)); }
 
     // In the world.
-    glm::vec3 position() const;
+    glm::vec3 position() const {
+        if (!parent_) return localPosition_;
+        ensureWorld();
+        return glm::vec3(world_[3]);
+    }
     void setPosition(const glm::vec3& p);
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (!parent_) return localRotation_;
+        ensureWorld();
+        return worldRotation_;
+    }
     void setRotation(const glm::quat& q);
     glm::vec3 eulerAngles() const { return qm::eulerAngles(rotation()); }
     void setEulerAngles(const glm::vec3& degrees) { setRotation(euler(degrees)); }
     // World scale, ignoring any skew from rotated, unevenly scaled parents.
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const {
+        if (!parent_) return localScale_;
+        ensureWorld();
+        return worldScale_;
+    }
 
     glm::vec3 forward() const { return rotation() * axis::forward; }
     glm::vec3 right() const { return rotation() * axis::right; }
@@ -59,7 +71,10 @@ public:
     // Orbits a world point about a world axis.
     void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
 
-    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const {
+        ensureWorld();
+        return world_;
+    }
     const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -104,6 +119,9 @@ private:
     void detachForDestroy();
     // Marks this subtree's world poses stale.
     void invalidate();
+    void ensureWorld() const {
+        if (stale_) refreshWorld();
+    }
     void refreshWorld() const;
 
     glm::vec3 localPosition_{0, 0, 0};

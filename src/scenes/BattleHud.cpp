@@ -11,9 +11,9 @@
 #include "battle/HeroButton.h"
 #include "battle/skill_timo_controller.h"
 #include "camera/InteractUserMap.h"
+#include "core/GS.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
-#include "platform/Render.h"
 #include "platform/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,7 +21,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/SceneKit.h"
-#include "core/GS.h"
 #include "screens/HeroButtonFace.h"
 #include "screens/TopbarUIController.h"
 #include "screens/UIController.h"
@@ -191,17 +190,21 @@ GameObject* makeCounter(GameObject* parent, const std::string& name, const std::
     rt->fillParent();
     rt->setOffsetMin({size.y + 2, 0});
     rt->setOffsetMax({-12, 0});
-    label = kit::addShadowedLabel(text, labelName, "0", size.y * 0.55f, colour::cream, {0, -2}, colour::shadow,
+    label = kit::addShadowedLabel(text, labelName, "0", size.y * 0.52f, colour::cream, {0, -2}, colour::shadow,
                                   TextAnchor::MiddleLeft);
+    // A number never breaks over two lines; a long purse runs a little past the strip.
+    for (Transform* t : text->transform()->children())
+        if (auto* l = t->gameObject()->GetComponent<Label>()) l->horizontalOverflow = HorizontalOverflow::Overflow;
     return strip;
 }
 
 void buildCounters(GameObject* safeArea, UIController* ui) {
-    Line line({0, 1}, {20, -16}, Line::Axis::Across, 10);
-    const Vector2 size{150, 54};
+    // Narrow enough to leave the map's name room in the middle on a 4 : 3 screen.
+    Line line({0, 1}, {16, -16}, Line::Axis::Across, 8);
+    const Vector2 size{130, 50}, lives{102, 50};
     line.add(makeCounter(safeArea, "Wave", "wave", flagIcon, size, ui->wave), size);
     line.add(makeCounter(safeArea, "Mushroom", "txtMushroom", mushroomIcon, size, ui->txtMushroom), size);
-    line.add(makeCounter(safeArea, "Lives", "txtLives", heartIcon, {120, 54}, ui->txtLives), {120, 54});
+    line.add(makeCounter(safeArea, "Lives", "txtLives", heartIcon, lives, ui->txtLives), lives);
 }
 
 void buildTopBar(GameObject* safeArea, TopbarUIController* bar) {
@@ -286,12 +289,13 @@ void buildSkillBar(GameObject* safeArea, skill_timo_controller* skills) {
         {"BtnLightning", rgb("#f0b429"), rgb("#a8700f"), &skill_timo_controller::press_skill_5,
          &skill_timo_controller::text_skill_5},
     }};
+    // A column down the right edge, clear of the grid from 4 : 3 to 19.5 : 9.
     GameObject* bar = createUIObject("SkillBar", safeArea);
-    const float s = 84, gap = 14;
-    const Vector2 size{5 * s + 4 * gap + 28, s + 28};
-    kit::place(bar, {1, 0}, {1, 0}, {-16, 12}, size);
+    const float s = 78, gap = 12;
+    const Vector2 size{s + 24, 5 * s + 4 * gap + 24};
+    kit::place(bar, {1, 0.5f}, {1, 0.5f}, {-12, -30}, size);
     kit::addPanel(bar, rgb("#1d2b1e90"), 28)->raycastTarget = false;
-    Line line({0, 0.5f}, {14, 0}, Line::Axis::Across, gap);
+    Line line({0.5f, 1}, {0, -12}, Line::Axis::Down, gap);
     for (size_t i = 0; i < looks.size(); ++i) {
         const SkillLook& l = looks[i];
         IconButton b = makeIconButton(bar, l.name, s, l.face, l.lip, call(skills, l.press));
@@ -302,10 +306,8 @@ void buildSkillBar(GameObject* safeArea, skill_timo_controller* skills) {
         GameObject* marker = createUIObject("Add_skill", b.button);
         kit::place(marker, {1, 1}, {0.5f, 0.5f}, {-6, -6}, {32, 32});
         kit::addPanel(marker, colour::cream, 16)->raycastTarget = false;
-        GameObject* plus = drawIcon(marker, "Plus", {24, 24},
-                                    {{0.38f, 0.05f, 0.24f, 0.9f, colour::leafDark, 0.3f},
-                                     {0.05f, 0.38f, 0.9f, 0.24f, colour::leafDark, 0.3f}});
-        (void)plus;
+        drawIcon(marker, "Plus", {24, 24},
+                 {{0.38f, 0.05f, 0.24f, 0.9f, colour::leafDark, 0.3f}, {0.05f, 0.38f, 0.9f, 0.24f, colour::leafDark, 0.3f}});
         marker->SetActive(false);
         skills->Add_skill[i] = marker;
     }
@@ -432,6 +434,30 @@ void buildUpgradePanel(GameObject* safeArea, GridController* grid) {
 
 // ---- popups ----
 
+// Keeps a popup's rows one under another from `top`, closing up over a row
+// that has nothing to show (a coin line the result does not pay).
+class StackedRows : public Component {
+public:
+    float top = 0, gap = 10;
+    void LateUpdate() override {
+        float y = top;
+        for (Transform* t : transform()->children()) {
+            GameObject* row = t->gameObject();
+            auto* rt = row->GetComponent<RectTransform>();
+            if (!rt || row->name == "Ribbon" || !shows(t)) continue;
+            rt->anchoredPosition = {rt->anchoredPosition.x, y};
+            y -= rt->sizeDelta.y + gap;
+        }
+    }
+
+private:
+    static bool shows(Transform* row) {
+        if (!row->gameObject()->activeSelf()) return false;
+        const auto& inside = row->children();
+        return !(inside.size() == 1 && !inside.front()->gameObject()->activeSelf());
+    }
+};
+
 // A popup: a veil over everything and a paper plaque in the middle; gives the plaque's face.
 GameObject* makePopup(GameObject* safeArea, const std::string& name, Vector2 size) {
     GameObject* popup = createUIObject(name, safeArea);
@@ -483,15 +509,18 @@ GameObject* addCoinTotal(GameObject* parent, Line& line, const std::string& labe
 }
 
 void buildWinPanel(GameObject* safeArea, UIController* ui) {
-    GameObject* face = makePopup(safeArea, "panelWin", {560, 520});
+    GameObject* face = makePopup(safeArea, "panelWin", {560, 480});
     ui->panelWin = face->parentObject()->parentObject();
     kit::makeHeader(face, "Ribbon", "w01_Victory", "<b>" + TxtTrans::w01_Victory + "</b>", {320, 64}, 36);
-    Line line({0.5f, 1}, {0, -70}, Line::Axis::Down, 10);
+    // Below the title ribbon, which hangs over the plaque's top edge.
+    Line line({0.5f, 1}, {0, -96}, Line::Axis::Down, 12);
+    auto* rows = face->AddComponent<StackedRows>();
+    rows->top = -96;
+    rows->gap = 12;
     addStars(face, line, ui);
     ui->congratulationText = addLine(face, line, "congratulationText", "", 28, colour::ink, 500, 44);
     ui->nuGiftCoinWin = addLine(face, line, "nuGiftCoinWin", "", 26, colour::leafDark, 500, 36);
     addCoinTotal(face, line, "nuCoinWin", ui->nuCoinWin);
-    line.skip(8);
     GameObject* buttons = createUIObject("Buttons", face);
     line.add(buttons, {500, 76});
     Line across({0.5f, 0.5f}, {-230, 0}, Line::Axis::Across, 20);
@@ -507,13 +536,15 @@ void buildWinPanel(GameObject* safeArea, UIController* ui) {
 }
 
 void buildFailPanel(GameObject* safeArea, UIController* ui) {
-    GameObject* face = makePopup(safeArea, "panelFail", {560, 420});
+    GameObject* face = makePopup(safeArea, "panelFail", {560, 400});
     ui->panelFail = face->parentObject()->parentObject();
     kit::makeHeader(face, "Ribbon", "w02_Fail", "<b>" + TxtTrans::w02_Fail + "</b>", {320, 64}, 36);
-    Line line({0.5f, 1}, {0, -90}, Line::Axis::Down, 14);
+    Line line({0.5f, 1}, {0, -100}, Line::Axis::Down, 22);
+    auto* rows = face->AddComponent<StackedRows>();
+    rows->top = -100;
+    rows->gap = 22;
     ui->nuGiftCoinFail = addLine(face, line, "nuGiftCoinFail", "", 24, colour::leafDark, 520, 64);
     addCoinTotal(face, line, "nuCoinFail", ui->nuCoinFail);
-    line.skip(20);
     GameObject* buttons = createUIObject("Buttons", face);
     line.add(buttons, {500, 76});
     Line across({0.5f, 0.5f}, {-240, 0}, Line::Axis::Across, 20);
@@ -641,7 +672,7 @@ BattleHud buildHud(const BattleWorld& world) {
     hud.skills = world.skills ? world.skills : controllers->AddComponent<skill_timo_controller>();
 
     buildCounters(screen.safeArea, hud.ui);
-    hud.skills->LevelText = kit::makeHeader(screen.safeArea, "MapTopBar", "Title", "", {240, 58}, 32);
+    hud.skills->LevelText = kit::makeHeader(screen.safeArea, "MapTopBar", "Title", "", {200, 56}, 30);
     buildTopBar(screen.safeArea, hud.topbar);
     buildSkillBar(screen.safeArea, hud.skills);
     if (GridController* grid = world.grid) {

@@ -12,6 +12,8 @@ using Status = GS::TimeStatusValue;
 void TopbarUIController::Start() { refreshBtnPlayPauseSpeed(GS::timeStatus); }
 
 void TopbarUIController::Update() {
+    // Whoever changed the speed (a scripted run, the tutorial), the buttons show it.
+    if (GS::timeStatus != shown_) refreshBtnPlayPauseSpeed(GS::timeStatus);
     // The device's Back key leaves the battle like the Menu button.
     if (Input::GetKeyDown(KeyCode::Escape)) press_popupOptions_GoToMenu();
 }
@@ -19,6 +21,7 @@ void TopbarUIController::Update() {
 const char* TopbarUIController::speedText(Status state) { return state == Status::PLAYX2 ? "x2" : "x1"; }
 
 void TopbarUIController::refreshBtnPlayPauseSpeed(Status state) {
+    shown_ = state;
     // Paused keeps the speed it will resume at on the speed button.
     if (state != Status::PAUSE && btn_speed) btn_speed->text = std::string("<b>") + speedText(state) + "</b>";
     if (sp_Play) sp_Play->SetActive(state != Status::PAUSE);

@@ -31,4 +31,7 @@ public:
 
     // The speed button's text for a running state.
     static const char* speedText(GS::TimeStatusValue state);
+
+private:
+    GS::TimeStatusValue shown_ = GS::TimeStatusValue::PLAYX1;
 };

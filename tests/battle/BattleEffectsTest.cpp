@@ -10,6 +10,7 @@
 #include "platform/DateTime.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -99,6 +100,13 @@ TEST_F(BattleEffects, TheRangeRingTakesTheSpheresPlaceAndRadius) {
     EXPECT_NEAR(play.heroSelectingSky->transform()->position().x, -20, 1e-3f);
     EXPECT_NEAR(play.heroSelectingSky->transform()->localScale().x, 26.6667f, 1e-3f);
     play.hideSelectedHeroUI();
+    EXPECT_FALSE(play.heroSelectingSky->activeSelf());
+    // A press on the upgrade panel's backdrop closes panel and ring alike.
+    GameObject* panel = qm::ui::createUIObject("UpgradeHeroPanel", nullptr);
+    GridController::instance->upgradeHeroPanel = panel->GetComponent<qm::ui::RectTransform>();
+    play.setHeroSelectingSky(sphere);
+    panel->AddComponent<upgradePanel>()->press();
+    EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(play.heroSelectingSky->activeSelf());
 }
 

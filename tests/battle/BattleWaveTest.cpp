@@ -119,6 +119,41 @@ TEST_F(BattleWaves, TheNextWaveWaitsForTheRemovedSoldiersOwnPathToFinish) {
     EXPECT_EQ(count("wave_announced"), 2u);
 }
 
+TEST_F(BattleWaves, AWaveStartedEarlyEndsTheGeneratorsOfTheWaveBefore) {
+    // Path 1 finishes with its single scout while path 2 still has footmen
+    // to come: clearing the map then starts wave 2, and path 2's rest of
+    // wave 1 is never spawned into it.
+    writeWaves("10010101,4,1,1,100101_1\n10010102,4,2,1,100102_5\n10010103,5,2,2,100102_2\n");
+    GridController& grid = start();
+    play(6.1);
+    ASSERT_EQ(grid.monsterList.size(), 2u);
+    const auto scout = grid.monsterList[0], footman = grid.monsterList[1];
+    ASSERT_EQ(scout->pathNum, 1);
+    grid.Remove1MonsterToMap(footman.get());
+    grid.Remove1MonsterToMap(scout.get());
+    frames(1);
+    ASSERT_EQ(grid.currentWave, 2);
+    play(12);
+    // Wave 1's path 2 stopped at its first footman; wave 2 spawned its two.
+    EXPECT_EQ(count("spawn"), 4u);
+    EXPECT_EQ(at("spawn", 2)->fields["wave"], 2);
+    ASSERT_EQ(grid.listThisWaveThisPath.size(), 2u);
+    EXPECT_EQ(grid.listThisWaveThisPath[1].currentMonsterNum, 2);
+    EXPECT_TRUE(grid.listThisWaveThisPath[1].isFinishedGenerating);
+}
+
+TEST_F(BattleWaves, ASecondHandOverIsIgnored) {
+    GridController& grid = start();
+    grid.CurrentMushroom(5);
+    qm::LogCapture log;
+    grid.GenData(Map::ins->handOver());
+    EXPECT_TRUE(log.has(qm::LogLevel::Warning,
+                        "GridController: the level was handed over already; the second hand-over is ignored"));
+    EXPECT_EQ(grid.CurrentMushroom(), 5);
+    play(1);
+    EXPECT_EQ(count("wave_announced"), 1u);
+}
+
 TEST_F(BattleWaves, TheStageAndLivesCountersShowTheLevelAtSetUp) {
     struct Stage : BattleScreens {
         int current = -1, max = -1, mushrooms = -1;

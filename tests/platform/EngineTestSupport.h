@@ -3,6 +3,7 @@
 // behind, a component that journals its lifecycle calls, and a probe that
 // counts live coroutine frames.
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,11 @@ namespace qm::test {
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::reset(); }
+    // Also the default layer table: a battle test before may have left its own.
+    void SetUp() override {
+        Engine::reset();
+        Physics::resetLayerCollisions();
+    }
     void TearDown() override { Engine::reset(); }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/HeroButtonFace.h"
 #include "screens/TopbarUIController.h"
 #include "storage/HeroManage.h"
@@ -83,6 +84,11 @@ TEST_F(BattleScreen, PauseStaysUntilThePauseButtonResumesAndSpeedWaitsWhilePause
     tap(find("PlayCanvas/SafeArea/BtnPlayPause"));
     EXPECT_EQ(GS::timeStatus, Status::PLAYX2);
     EXPECT_TRUE(showing(bar.sp_Play));
+
+    // A speed set from elsewhere (a scripted run) shows on the button too.
+    GS::setTimeScale(Status::PLAYX1);
+    frames(1);
+    EXPECT_EQ(bar.btn_speed->text, "<b>x1</b>");
 }
 
 TEST_F(BattleScreen, ResumingAGameThatIsNotPausedOnlyWarns) {
@@ -177,12 +183,22 @@ TEST_F(BattleScreen, TheFailScreenPaysItsCoinAndItsReplayButtonComesAfterASecond
     EXPECT_FALSE(showing(ui().panelFail));
 }
 
-TEST_F(BattleScreen, AFailWithoutACoinLineHidesItAndPaysNothing) {
+TEST_F(BattleScreen, AFailWithoutACoinLineHidesItPaysNothingAndClosesUpTheRows) {
     openBattle(0, 0);
     const int coinsBefore = HeroManage::COIN();
     BattleScreens::get().ShowFailPopup(-1);
+    frames(1);
     EXPECT_FALSE(showing(ui().nuGiftCoinFail));
     EXPECT_EQ(HeroManage::COIN(), coinsBefore);
+    const float withoutLine = ui().nuCoinFail->GetComponent<ui::RectTransform>()->screenRect().y;
+
+    openBattle(0, 3);
+    BattleScreens::get().ShowFailPopup(0);
+    frames(1);
+    EXPECT_TRUE(showing(ui().nuGiftCoinFail));
+    const float withLine = ui().nuCoinFail->GetComponent<ui::RectTransform>()->screenRect().y;
+    // The coin total takes the place of the missing line.
+    EXPECT_GT(withoutLine, withLine + 40);
 }
 
 TEST_F(BattleScreen, ABuildButtonWithoutItsPictureShowsTheDefendersInitialAndDimsWhenUnaffordable) {
@@ -220,6 +236,71 @@ TEST_F(BattleScreen, TheDefenderSheetPausesAndItsCloseButtonResumes) {
     tap(findAny("PlayCanvas/SafeArea/popupHeroInfo/Plaque/Face/BtnCloseInfo"));
     EXPECT_FALSE(BattleScreens::get().isHeroInfoShowing());
     EXPECT_EQ(GS::timeStatus, Status::PLAYX1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace qm;
+using Status = GS::TimeStatusValue;
+using BattleScreen = test::BattleSceneTest;
+
+TEST_F(BattleScreen, MenuAndTheBackKeyLeaveForTheMapBoardRunningAgain) {
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "Back key" : "Menu button");
+        openBattle();
+        tap(find("PlayCanvas/SafeArea/BtnPlayPause"));
+        ASSERT_EQ(GS::timeStatus, Status::PAUSE);
+        if (byBackKey) pressBack();
+        else tap(find("PlayCanvas/SafeArea/BtnMenu"));
+        frames(1);
+        EXPECT_EQ(activeScene(), sceneName::index);
+        EXPECT_EQ(GS::timeStatus, Status::PLAYX1);
+        EXPECT_FALSE(GS::isPausingByPressButton);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace qm;
+using BattleScreen = test::BattleSceneTest;
+
+// The rows of a popup's plaque: every direct child of its face.
+std::vector<GameObject*> rowsOf(GameObject* popup) {
+    std::vector<GameObject*> rows;
+    Transform* face = popup->transform()->Find("Plaque/Face");
+    if (!face) return rows;
+    for (Transform* t : face->children()) rows.push_back(t->gameObject());
+    return rows;
+}
+
+TEST_F(BattleScreen, EachPopupsLinesAndButtonsSitInsideItsPlaqueWithoutOverlapping) {
+    openBattle(0, 2);
+    BattleScreens::get().ShowWinPopup(3, 2, true);
+    BattleScreens::get().ShowFailPopup(1);
+    BattleScreens::get().showHeroInfo(40011, 1);
+    frames(200);  // every delayed button and the gift are out
+    for (const char* name : {"panelWin", "panelFail", "panelAixiGift", "popupHeroInfo"}) {
+        SCOPED_TRACE(name);
+        GameObject* popup = findAny(std::string("PlayCanvas/SafeArea/") + name);
+        ASSERT_NE(popup, nullptr);
+        const ui::Rect plaque = popup->transform()->Find("Plaque")->gameObject()->GetComponent<ui::RectTransform>()->screenRect();
+        std::vector<std::pair<std::string, ui::Rect>> placed;
+        for (GameObject* row : rowsOf(popup)) {
+            if (!row->activeSelf()) continue;
+            const ui::Rect r = row->GetComponent<ui::RectTransform>()->screenRect();
+            if (row->name != "Ribbon") {  // the title ribbon rides on the top edge
+                EXPECT_TRUE(plaque.contains(r.min()) && plaque.contains(r.max())) << row->name;
+            }
+            for (const auto& [other, o] : placed)
+                EXPECT_FALSE(r.intersect(o).width > 1 && r.intersect(o).height > 1) << row->name << " over " << other;
+            placed.emplace_back(row->name, r);
+        }
+        EXPECT_GE(placed.size(), 2u);
+    }
 }
 
 } // namespace

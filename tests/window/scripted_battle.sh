@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Plays a whole battle in the real game under Xvfb from a script, with
+# fixed steps, and checks how it ended: the outcome line the game prints,
+# the ranking stored for the map and the next map opened. Exits 77
+# (skipped) when Xvfb is not installed.
+#
+#   scripted_battle.sh GAME CLI SCRIPT WORKDIR
+set -uo pipefail
+game=$1 cli=$2 script=$3 work=$4
+command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run not installed; skipped"; exit 77; }
+rm -rf "$work"
+mkdir -p "$work/data"
+export QUILLMERE_DATA_DIR="$work/data"
+failures=0
+check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi; }
+
+# The first map's four waves last about 100 game seconds: at double speed
+# about 3000 frames.
+xvfb-run -a -s "-screen 0 1280x720x24" "$game" --scene Gameplay2 --world 0 --map 0 --size 320x180 \
+    --fixed-step --script "$script" --frames 3200 --screenshot "$work/end.png" >"$work/out.log" 2>&1
+status=$?
+check "the game ran and quit cleanly" "[ $status -eq 0 ]"
+outcome=$(grep '^Battle over: ' "$work/out.log" | head -1)
+echo "$outcome"
+check "the battle ended once" "[ \$(grep -c '^Battle over: ' '$work/out.log') -eq 1 ]"
+check "the battle was won with every life left" "grep -q '\"lives\":10,\"result\":\"win\",\"stars\":3' <<<'$outcome'"
+check "every scripted command was played" "! grep -q 'Battle command .*:' '$work/out.log'"
+check "no script line was refused" "! grep -q 'Script line' '$work/out.log'"
+check "a picture of the end was saved" "[ -s '$work/end.png' ]"
+
+"$cli" prefs dump >"$work/prefs.txt" 2>/dev/null
+ranking() { grep -A6 "^KvUserMapLevel0_$1 " "$work/prefs.txt" | grep '"ranking"' | head -1 | sed 's/.*"ranking": "\([-0-9]*\)".*/\1/'; }
+check "the first map keeps its gold ranking" "[ '$(ranking 0)' = 3 ]"
+check "the second map is open" "[ '$(ranking 1)' = 0 ]"
+check "the first win's gift defender is owned" "grep -q '\"40021\"' '$work/prefs.txt'"
+
+if [ $failures -ne 0 ]; then
+    echo "--- game log ---"
+    grep -v '^\[info\]' "$work/out.log" | tail -40
+fi
+exit $((failures == 0 ? 0 : 1))
