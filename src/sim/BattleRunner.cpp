@@ -232,10 +232,8 @@ BattleSession::BattleSession(const BattleOptions& o, EventSink onEvent) : s_(std
 
     scenes::buildBattleWorld();
     s.script = commandScript(o.script);
-    if (!o.script.empty()) {
-        scenes::installBattleCommands();
-        s.script.attach();
-    }
+    // The battle hands the script's commands to its panels' handlers itself.
+    if (!o.script.empty()) s.script.attach();
     s.bot = makeBot(o.bot);
     if (s.bot && o.onBotCommand)
         s.bot->onCommand = [state = s_.get()](const nlohmann::json& command) {
