@@ -39,8 +39,9 @@ for id in $ids; do
     rm -f "$file"
     # The game reads its assets from the source tree whatever the working directory.
     QM_PORTRAIT_ID=$id QUILLMERE_ASSETS=$here/assets QUILLMERE_DATA_DIR=$data \
-        run_game "$bin" --scene Portrait --size 128x128 --fixed-step --screenshot "$file" --frames 20 >/dev/null
-    [ -s "$file" ] || { echo "make_avatars: no picture for $id" >&2; exit 1; }
+        run_game "$bin" --scene Portrait --size 128x128 --fixed-step --screenshot "$file" --frames 20 \
+        >"$data/log" 2>&1 || true
+    [ -s "$file" ] || { cat "$data/log" >&2; echo "make_avatars: no picture for $id" >&2; exit 1; }
     if [ -n "$packer" ]; then
         "$packer" --force --skip-if-larger --strip --quality 70-95 --speed 1 --output "$file" -- "$file" || true
     fi

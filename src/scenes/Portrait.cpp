@@ -137,7 +137,10 @@ void build(int heroId, bool known) {
     if (known && !root) Log::error("Portrait: no defender template for " + std::to_string(heroId));
     const Frame frame = frameFor(heroId, root);
 
-    const float yaw = glm::radians(kYawDegrees), pitch = glm::radians(kPitchDegrees);
+    // The seed bombard shoulders its mortar on the right, so it is seen
+    // from its left, the face clear of the barrel.
+    const float side = heroId / 10 == 4005 ? -1.0f : 1.0f;
+    const float yaw = glm::radians(side * kYawDegrees), pitch = glm::radians(kPitchDegrees);
     const Vector3 toCamera = glm::normalize(
         Vector3{std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)});
     const float distance = frame.halfHeight / std::tan(glm::radians(kFieldOfView) / 2);
@@ -146,7 +149,7 @@ void build(int heroId, bool known) {
     cam->nearClipPlane = 1;
     cam->farClipPlane = 2000;  // no haze this close
     // The key light from the front, high on the camera's left.
-    kit::makeSun({0.35f, -0.75f, -0.55f}, 1.1f);
+    kit::makeSun({0.35f * side, -0.75f, -0.55f}, 1.1f);
 
     // The backdrop: rings of the kind's colour facing the camera behind the
     // defender, lighter towards the middle, so the edge fades into the dark.

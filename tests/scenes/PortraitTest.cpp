@@ -91,8 +91,8 @@ TEST_F(Portrait, ShowsTheDefendersModelAloneStillAndInView) {
         Transform* body = model->Find("Body");
         ASSERT_NE(body, nullptr);
         EXPECT_NE(body->gameObject()->GetComponent<MeshRenderer>(), nullptr);
-        // An elf's head sits in the upper half of the square; a tower's
-        // launcher is in view.
+        // An elf's head is well inside the square, above its lower third
+        // (a tall hat may take the top); a tower's launcher is in view.
         const bool elf = c.id < 41000;
         const float s = body->localScale().y;
         Transform* top = model->Find("Top");
@@ -102,7 +102,7 @@ TEST_F(Portrait, ShowsTheDefendersModelAloneStillAndInView) {
         EXPECT_GT(at.z, 0);
         EXPECT_GT(at.x, 0.2f);
         EXPECT_LT(at.x, 0.8f);
-        EXPECT_GT(at.y, elf ? 0.45f : 0.05f);
+        EXPECT_GT(at.y, elf ? 0.33f : 0.05f);
         EXPECT_LT(at.y, 0.95f);
 
         // Frozen: a second later the idle breath has not moved the body.
