@@ -110,7 +110,14 @@ Frame frameFor(int heroId, GameObject* root) {
         const float top = all.max.y + 0.5f;
         const float bottom = all.min.y + (all.max.y - all.min.y) * 0.4f;
         f.halfHeight = (top - bottom) / 2;
-        f.centre = {0, (top + bottom) / 2, 0};
+        // A squat tower still shows its battlements whole, with sky round them.
+        if (Transform* body = dummy->Find("Body"))
+            if (const auto* mesh = body->gameObject()->GetComponent<MeshRenderer>())
+                for (const MeshPart& p : mesh->parts)
+                    if (p.name == "platform") f.halfHeight = std::max(f.halfHeight, 0.62f * p.scale.x);
+        // Seen from a little above, the front battlements stand higher in
+        // the square than the middle: room above them.
+        f.centre = {0, top - 0.85f * f.halfHeight, 0};
         return f;
     }
     // An elf: from the chest to the top of the headgear; the head sits
