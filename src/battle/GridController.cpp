@@ -631,9 +631,28 @@ void GridController::ShowAddHeroPanel(Vector3 posRefObj) {
     selectingObjPos = posRefObj;
     if (addHeroPanel) {
         show(addHeroPanel, true);
-        addHeroPanel->anchoredPosition = canvasPos(posRefObj) + Vector2(0, 85);
+        addHeroPanel->anchoredPosition = addPanelPosition(canvasPos(posRefObj));
     }
     refreshAddPanel();
+}
+
+Vector2 GridController::addPanelPosition(Vector2 cell) const {
+    Vector2 pos = cell + Vector2(0, 85);
+    ui::RectTransform* panel = addHeroPanel.get();
+    Transform* up = panel ? panel->transform()->parent() : nullptr;
+    ui::RectTransform* parent = up ? up->gameObject()->GetComponent<ui::RectTransform>() : nullptr;
+    if (!parent) return pos;
+    const ui::Rect area = parent->rect();
+    const Vector2 size = panel->size();
+    // The anchor point the anchored position counts from, in the parent's rect.
+    const Vector2 ref{area.x + area.width * panel->anchorMin.x, area.y + area.height * panel->anchorMin.y};
+    const auto bottom = [&] { return ref.y + pos.y - panel->pivot.y * size.y; };
+    if (bottom() + size.y > area.yMax() - panelTopMargin) pos.y = cell.y - 85 - (1 - panel->pivot.y) * size.y;
+    if (bottom() < area.y) pos.y += area.y - bottom();
+    const float left = ref.x + pos.x - panel->pivot.x * size.x;
+    if (left < area.x) pos.x += area.x - left;
+    else if (left + size.x > area.xMax()) pos.x -= left + size.x - area.xMax();
+    return pos;
 }
 
 void GridController::refreshAddPanel() {
@@ -852,7 +871,7 @@ void GridController::HideAllPanelsHero() {
 
 void GridController::followPanels() {
     if (isShowing(addHeroPanel)) {
-        addHeroPanel->anchoredPosition = canvasPos(selectingObjPos) + Vector2(0, 85);
+        addHeroPanel->anchoredPosition = addPanelPosition(canvasPos(selectingObjPos));
         const size_t chosen = HeroManage::Instance().heroList.size();
         if (buildGOHeroList.size() != chosen || buildCostHeroList.size() != chosen) {
             Log::warning("if(addHeroPanel.gameObject.activeSelf): 3 Lists is not same count");

@@ -138,6 +138,12 @@ public:
     std::vector<int> buildCostHeroList;
     std::vector<qm::Handle<HeroButton>> buildGOHeroList;
     qm::Vector3 selectingObjPos{0, 0, 0};
+    // Canvas units the HUD keeps free at the top of the build panel's
+    // parent (its top bar); a panel that would reach into them opens below
+    // its cell instead, and no panel leaves its parent's sides.
+    float panelTopMargin = 0;
+    // Where the build panel stands for a cell at this canvas position.
+    qm::Vector2 addPanelPosition(qm::Vector2 cellOnCanvas) const;
 
     // ---- the Mother Tree's shield ----
     qm::Handle<qm::GameObject> skillBuffTimo;

@@ -372,6 +372,8 @@ void buildAddPanel(GameObject* safeArea, GridController* grid) {
     kit::addLabel(close.face, "Cross", "<b>\xC3\x97</b>", 30, colour::cream);
     panel->SetActive(false);
     grid->addHeroPanel = panel->GetComponent<RectTransform>();
+    // The top bar's counters and buttons stay in view above an open panel.
+    grid->panelTopMargin = 100;
 
     // The prototype waits under a hidden holder, so it is never seen or tapped itself.
     GameObject* holder = createUIObject("Prototypes", safeArea);

@@ -375,3 +375,35 @@ TEST_F(GridCells, AFullTwoByTwoTreeEmptiesAllFourCells) {
 }
 
 } // namespace
+
+TEST_F(GridCells, TheBuildPanelOpensAboveItsCellUnlessThatWouldCoverTheTopBarOrLeaveTheScreen) {
+    Panels p;
+    GridController& grid = startWired(p);
+    // A 1280 x 720 parent centred on its pivot, the panel on its centre with
+    // the pivot at its bottom middle, as the HUD builds them.
+    ui::RectTransform* area = p.add->transform()->parent()->gameObject()->GetComponent<ui::RectTransform>();
+    area->sizeDelta = {1280, 720};
+    p.add->pivot = {0.5f, 0};
+    p.add->sizeDelta = {140, 152};
+    grid.panelTopMargin = 100;
+    struct Case {
+        const char* where;
+        qm::Vector2 cell, expected;
+    } cases[] = {
+        {"middle: above the cell", {0, -100}, {0, -15}},
+        {"top rows: below the cell", {100, 150}, {100, 150 - 85 - 152}},
+        {"left edge: pushed back inside", {-620, -100}, {-570, -15}},
+        {"right edge: pushed back inside", {630, 150}, {570, 150 - 85 - 152}},
+        {"bottom edge: kept above the screen's foot", {0, -400}, {0, -315}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const qm::Vector2 at = grid.addPanelPosition(c.cell);
+        EXPECT_NEAR(at.x, c.expected.x, 0.01f);
+        EXPECT_NEAR(at.y, c.expected.y, 0.01f);
+    }
+    // Without a parent rect to keep inside, the panel stands where the cell says.
+    grid.panelTopMargin = 0;
+    p.add->transform()->SetParent(nullptr);
+    EXPECT_EQ(grid.addPanelPosition({100, 350}), qm::Vector2(100, 435));
+}
