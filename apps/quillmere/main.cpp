@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
+#include "scenes/Portrait.h"
 #include "scenes/Showcase.h"
 #include "scenes/SoldierLineup.h"
 #include "storage/HeroManage.h"
@@ -37,7 +38,8 @@ constexpr const char* kUsage =
     "  --fullscreen          fill the screen\n"
     "  --size WxH            window size in points (default 1280x720)\n"
     "  --scene NAME          open this scene first (Showcase: the renderer's showcase,\n"
-    "                        ShowcaseCrowd: the same with 60 soldiers, for --bench)\n"
+    "                        ShowcaseCrowd: the same with 60 soldiers, for --bench,\n"
+    "                        Portrait: the defender QM_PORTRAIT_ID names, for its picture)\n"
     "  --lang EN|VN|JP       play this run in a language without storing it\n"
     "  --world W, --map M    the world and map to play (0-based), as if picked on the map board;\n"
     "                        with --scene Gameplay2 the battle opens straight on that map\n"
@@ -178,6 +180,7 @@ void registerScenes() {
     if (!qm::SceneManager::hasScene(scenes::kShowcaseCrowd))
         qm::SceneManager::registerScene(scenes::kShowcaseCrowd, scenes::buildShowcaseCrowd);
     scenes::registerSoldierLineup();
+    scenes::registerPortrait();
 }
 
 #ifdef QM_WITH_BACKEND
