@@ -4,6 +4,7 @@
 #include "battle/MonsterModel.h"
 #include "core/GS.h"
 #include "map/Map.h"
+#include "storage/HeroManage.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -53,15 +54,25 @@ void BattleRecorder::onEvent(std::string_view kind, const nlohmann::json& fields
     if (kind == "built") write({{"build", at()}, {"hero", fields.value("id", 0)}});
     else if (kind == "upgraded") write({{"upgrade", at()}});
     else if (kind == "sold") write({{"sell", at()}});
-    else if (kind == "skill") write({{"skill", fields.value("id", 0)}});
+    // A skill's event comes when it strikes, half a second after the press;
+    // the press itself is seen in poll() by the charge it spends.
 }
 
 void BattleRecorder::poll() {
     GridController* grid = GridController::instance;
     if (!grid || grid->isFinishedGame) {
         lastTarget_ = nullptr;
+        haveCharges_ = false;
         return;
     }
+    const auto& charges = HeroManage::Instance().teemoSkillNum;
+    for (size_t slot = 0; slot < charges.size(); ++slot) {
+        if (haveCharges_ && charges[slot] < lastCharges_[slot])
+            write({{"skill", 81001 + 1000 * static_cast<int>(slot)}});
+        lastCharges_[slot] = charges[slot];
+    }
+    haveCharges_ = true;
+
     const int speed = static_cast<int>(GS::timeStatus);
     if (lastSpeed_ >= 0 && speed != lastSpeed_) write({{"speed", speed}});
     lastSpeed_ = speed;

@@ -3,13 +3,15 @@
 // script format (platform/InputScript.h), so any battle played in the game
 // can be replayed in the simulator or in the game (quillmere --record FILE).
 //
-// Builds, upgrades, sells and skills come from the battle's events; the
-// focus target and the speed fire none, so a small component looks at them
-// every tick. A target is written as the cell of the tree, or the cell the
+// Builds, upgrades and sales come from the battle's events; a skill's event
+// comes when it strikes, after the press, and the focus target and the
+// speed fire none, so a small component looks every tick at the charges
+// (one spent is a press), the target and the speed. A target is written as the cell of the tree, or the cell the
 // soldier stands on (a replay marks the soldier nearest that cell). Taking
 // the focus off without marking another is not a command, and is not written.
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <functional>
 #include <string_view>
 
@@ -43,6 +45,8 @@ private:
     int startTick_ = 0;
     const qm::GameObject* lastTarget_ = nullptr;
     int lastSpeed_ = -1;
+    std::array<int, 5> lastCharges_{};
+    bool haveCharges_ = false;
 };
 
 } // namespace sim
