@@ -13,8 +13,10 @@
 #include "platform/Time.h"
 #include "scenes/GameComponents.h"
 #include "scenes/GameScenes.h"
+#include "scenes/Portrait.h"
 #include "scenes/Showcase.h"
 #include "scenes/SoldierLineup.h"
+#include "sim/BattleRecorder.h"
 #include "storage/HeroManage.h"
 #include "storage/KvUserMap.h"
 #include "text/TxtTrans.h"
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +40,8 @@ constexpr const char* kUsage =
     "  --fullscreen          fill the screen\n"
     "  --size WxH            window size in points (default 1280x720)\n"
     "  --scene NAME          open this scene first (Showcase: the renderer's showcase,\n"
-    "                        ShowcaseCrowd: the same with 60 soldiers, for --bench)\n"
+    "                        ShowcaseCrowd: the same with 60 soldiers, for --bench,\n"
+    "                        Portrait: the defender QM_PORTRAIT_ID names, for its picture)\n"
     "  --lang EN|VN|JP       play this run in a language without storing it\n"
     "  --world W, --map M    the world and map to play (0-based), as if picked on the map board;\n"
     "                        with --scene Gameplay2 the battle opens straight on that map\n"
@@ -45,6 +49,8 @@ constexpr const char* kUsage =
     "  --frames N            quit after N frames (default 30 with --screenshot)\n"
     "  --bench               print start-up time, frame times and peak memory at the end\n"
     "  --fixed-step          every frame is one tick: exactly 1/60 s of real and game time\n"
+    "  --record FILE         write the battle commands you give, with their frames, as a script\n"
+    "                        that --script (or quillmere-sim --script) replays\n"
     "  --script FILE         play the inputs of a JSON Lines script (see the README), frame 0\n"
     "                        being the first frame of the first scene\n"
     "  --heroes ID,...       the defenders chosen (and owned) for this run, at most five\n"
@@ -64,6 +70,7 @@ struct Flags {
     bool bench = false;
     bool fixedStep = false;
     std::string script;
+    std::string record;
     std::vector<int> heroes;  // empty: the player's own choice
 };
 
@@ -128,6 +135,7 @@ int parseFlags(int argc, char** argv, Flags& f) {
         {"--screenshot", "a file name", [&](const char* v) { return !(f.screenshot = v).empty(); }},
         {"--frames", "a positive number of frames", [&](const char* v) { return (f.frames = std::atoi(v)) > 0; }},
         {"--script", "a script file", [&](const char* v) { return !(f.script = v).empty(); }},
+        {"--record", "a file to write the battle commands to", [&](const char* v) { return !(f.record = v).empty(); }},
         {"--heroes", "one to five level-1 defender ids, like 40011,40031",
          [&](const char* v) { return parseHeroes(v, f.heroes); }},
     };
@@ -178,11 +186,15 @@ void registerScenes() {
     if (!qm::SceneManager::hasScene(scenes::kShowcaseCrowd))
         qm::SceneManager::registerScene(scenes::kShowcaseCrowd, scenes::buildShowcaseCrowd);
     scenes::registerSoldierLineup();
+    scenes::registerPortrait();
 }
 
 #ifdef QM_WITH_BACKEND
 // The script's frames count from the first scene's first frame.
 qm::InputScript script;
+// --record: the battle commands the player gives, written down as they come.
+std::FILE* recordFile = nullptr;
+std::unique_ptr<sim::BattleRecorder> recorder;
 
 void openFirstScene(const Flags& f) {
     if (!f.scene.empty()) {
@@ -235,11 +247,26 @@ int main(int argc, char** argv) {
     o.bench = flags.bench;
     o.fixedStep = flags.fixedStep || !flags.screenshot.empty() || flags.bench;
     if (!flags.script.empty() && !qm::InputScript::load(flags.script, script)) return 2;
-    if (!flags.script.empty()) {
+    if (!flags.record.empty()) {
+        recordFile = std::fopen(flags.record.c_str(), "w");
+        if (!recordFile) {
+            std::fprintf(stderr, "quillmere: --record: cannot write %s\n", flags.record.c_str());
+            return 2;
+        }
+        // A line at a time, flushed, so a battle cut short is still written down.
+        recorder = std::make_unique<sim::BattleRecorder>([](const nlohmann::json& line) {
+            std::fprintf(recordFile, "%s\n", line.dump().c_str());
+            std::fflush(recordFile);
+        });
+    }
+    if (!flags.script.empty() || recorder) {
         // A scripted run says how each battle ended, for whoever replays it;
-        // the battle itself takes the script's commands.
-        GridController::onBattleEvent = [](std::string_view kind, const nlohmann::json&) {
-            if (kind != "win" && kind != "fail") return;
+        // the battle itself takes the script's commands. A recorded run
+        // writes down the commands the battle took.
+        const bool scripted = !flags.script.empty();
+        GridController::onBattleEvent = [scripted](std::string_view kind, const nlohmann::json& fields) {
+            if (recorder) recorder->onEvent(kind, fields);
+            if (!scripted || (kind != "win" && kind != "fail")) return;
             const GridController* g = GridController::instance;
             nlohmann::json line = {{"result", kind}, {"frame", qm::Time::frameCount()}};
             if (g) {
@@ -256,6 +283,10 @@ int main(int argc, char** argv) {
     o.start = [&flags] {
         openFirstScene(flags);
         if (!flags.script.empty()) script.attach();
+        if (recorder) {
+            recorder->start();
+            recorder->attachProbe();
+        }
     };
     return qm::backend::run(o);
 #else

@@ -21,6 +21,13 @@ follows boss_pressure(). "@12" among a path's soldiers fixes that row's
 difficulty instead (in tenths). See the pressure model in wave_pressure().
 The first two levels of world 0 shipped before this script and keep their
 rows as they are; the report shows their pressure for comparison.
+
+The model is checked against real battles: `quillmere-sim balance` plays
+every level with the greedy bot and with the idle player and fails when a
+level breaks the balance rule (content/README.md, Balance). LAYOUT holds
+what those runs measured of each map; after changing a level, run the
+balance and move its LAYOUT factor (up: harder) until its lives left sit
+near target_lives().
 """
 
 import os
@@ -44,6 +51,67 @@ KINDS = {
 BOSSES = (KINDS["C"], KINDS["W"])
 
 KEEP = (100101, 100201)  # shipped with their own rows
+
+# What a sound player makes of the defence the model counts (upgrades, the
+# trees' mushrooms, the focus target's critical hits, slows keeping soldiers
+# in reach longer), measured with `quillmere-sim balance`: at pressure 1.0
+# the greedy bot just about holds a wave.
+PLAYER = 1.5
+# The ceilings of a row's difficulty, over what the first model allowed: the
+# bot reaches waves the model thought out of reach.
+CEILING = 2.5
+
+# How much of the model's defence each map's layout lets the player use,
+# measured: the greedy bot played every level (content/README.md, Balance)
+# and each map's factor was moved until its lives left followed the falling
+# line of target_lives(). Above 1 the layout favours the elves (long roads
+# in reach of many free cells), below 1 it does not. Missing maps: 1.
+LAYOUT = {
+    (0, 7): 2.230,
+    (0, 8): 1.368,
+    (0, 9): 1.728,
+    (0, 10): 0.656,
+    (0, 11): 0.822,
+    (0, 12): 0.988,
+    (0, 13): 2.498,
+    (0, 14): 1.296,
+    (0, 15): 1.728,
+    (0, 16): 1.320,
+    (0, 17): 1.050,
+    (0, 18): 1.640,
+    (0, 19): 0.900,
+    (1, 1): 1.440,
+    (1, 2): 1.200,
+    (1, 3): 1.728,
+    (1, 4): 1.200,
+    (1, 5): 2.489,
+    (1, 6): 1.069,
+    (1, 7): 0.950,
+    (1, 8): 1.200,
+    (1, 9): 1.440,
+    (1, 10): 1.603,
+    (1, 11): 0.900,
+    (1, 12): 1.620,
+    (1, 13): 1.250,
+    (1, 14): 1.245,
+    (1, 15): 1.251,
+    (1, 16): 2.07,
+    (1, 17): 1.414,
+    (1, 18): 1.5,
+    (1, 19): 1.050,
+}
+
+def layout(world, index):
+    return LAYOUT.get((world, index), 1.0)
+
+
+def target_lives(world, index):
+    """The lives left the bot should end a level with: from 10 on the
+    third map of the first world down to 6 on its last, from 9 down to 5
+    across the second."""
+    if world == 0:
+        return 10 - 4.0 * max(0, index - 2) / 17.0
+    return 9 - 4.0 * index / 19.0
 
 
 # --- the curve -----------------------------------------------------------------
@@ -76,8 +144,9 @@ def difficulty_range(world, index):
     captain stays where the lightning still clears him (1.6), the warlord
     climbs from 2.0 to 3.0."""
     if world == 0:
-        return round(4 + 3 * index / 19.0), round(12 + 8 * index / 19.0), 16
-    return round(8 + 4 * index / 19.0), round(22 + 13 * index / 19.0), round(20 + 10 * index / 19.0)
+        return round(4 + 3 * index / 19.0), round(CEILING * (12 + 8 * index / 19.0)), 16
+    return (round(8 + 4 * index / 19.0), round(CEILING * (22 + 13 * index / 19.0)),
+            round(20 + 10 * index / 19.0))
 
 
 # (world, map): start mushrooms, waves.
@@ -613,6 +682,9 @@ class Model:
     Above 1 the elves can hold the wave if they are well placed; the
     tutorial's first waves sit above 5. It leaves out the trees' mushrooms,
     upgrades, and the Mother Tree's skills: the margin a player earns.
+    PLAYER and LAYOUT scale the defence by what the greedy bot of
+    quillmere-sim makes of it, all of that included, on each map: the
+    pressure a wave is built for is then the pressure that bot meets.
     A boss meets each elf on his path for the ~3.5 cells it reaches, at
     about 5 damage a second per mushroom spent on that path."""
 
@@ -630,20 +702,24 @@ class Model:
         return sum(int(self.monsters[m]["mushroom"]) * n for m, n in spawn)
 
     def load(self, spawn, length):
-        """The path's demand per unit of difficulty."""
+        """The path's demand per unit of difficulty. A soldier spends about
+        3.5 cells of his walk in the elves' reach on a road of 15 cells or
+        more; a shorter road leaves less room for elves along it, and the
+        reach shrinks with it (measured: a road of 8 cells held half as long)."""
         count = sum(n for _, n in spawn)
         walk = sum(self.cell_seconds(m) * n for m, n in spawn) / count
-        return sum(self.hp(m) * n for m, n in spawn) / (count + 3.5 * walk)
+        reach = 3.5 * min(1.0, length / 15.0)
+        return sum(self.hp(m) * n for m, n in spawn) / (count + reach * walk)
 
     def dps(self, hid):
         h = self.heroes[hid]
         return int(h["atkPower"]) / (int(h["atkSpeed"]) / 10.0)
 
-    def defence(self, purse, wave, towers, hidden):
+    def defence(self, purse, wave, towers, hidden, factor=1.0):
         free = sum(self.dps(t) for t in towers)
         if wave >= 3:
             free += sum(1.5 * self.dps(h) for h in hidden)
-        return 6.0 * purse + free
+        return PLAYER * factor * (6.0 * purse + free)
 
     def boss_dealt(self, purse, active, mid):
         return 5.0 * purse / active * 3.5 * self.cell_seconds(mid)
@@ -658,7 +734,7 @@ def solve_level(model, world, index, start, waves, lengths, towers, hidden):
     for w, paths in enumerate(waves, 1):
         active = sum(1 for p in paths if p is not None)
         target = pressure(world, index, w, len(waves))
-        defence = model.defence(purse, w, towers, hidden)
+        defence = model.defence(purse, w, towers, hidden, layout(world, index))
         fixed, free_load, rows = 0.0, 0.0, []
         for k, p in enumerate(paths):
             if p is None:

@@ -21,6 +21,7 @@ const fs::path kSource = fs::path(QM_FIXTURES_DIR).parent_path().parent_path() /
 const std::map<std::string, int> kLayer = {
     {"platform", 0}, {"data", 1}, {"storage", 1}, {"text", 1}, {"core", 2}, {"sound", 3},
     {"map", 4},      {"battle", 5}, {"camera", 6}, {"screens", 7}, {"social", 7}, {"scenes", 8},
+    {"sim", 9},
 };
 
 struct Include {

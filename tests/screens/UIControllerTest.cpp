@@ -213,6 +213,11 @@ TEST_F(BattleScreen, ABuildButtonWithoutItsPictureShowsTheDefendersInitialAndDim
     EXPECT_EQ(hero->iconHero->gameObject()->transform()->parent(), button->transform());
     grid().CurrentMushroom(1000);
     grid().ShowAddHeroPanel(GridController::cellAnchor(7, 4));
+    // The shipped picture shows; the plate only stands in for a missing one.
+    frames(2);
+    EXPECT_EQ(hero->iconHero->sprite, "avartar/40011");
+    EXPECT_FALSE(face->showsPlate());
+    hero->iconHero->sprite = "avartar/missing";
     frames(2);
     EXPECT_TRUE(face->showsPlate());
     const auto* initial = button->transform()->Find("Plate/Initial")->gameObject()->GetComponent<ui::Label>();
