@@ -52,7 +52,7 @@ std::vector<int> randomTrees(int drawsBefore) {
     return ids;
 }
 
-TEST(BattleSeed, DISABLED_TheRandomTreesFollowTheBattlesSeedNotWhatWasDrawnBefore) {
+TEST(BattleSeed, TheRandomTreesFollowTheBattlesSeedNotWhatWasDrawnBefore) {
     const std::vector<int> first = randomTrees(0);
     ASSERT_FALSE(first.empty());
     for (int draws : {1, 2, 7}) EXPECT_EQ(randomTrees(draws), first) << draws << " draws before the battle";
