@@ -190,6 +190,10 @@ void AttackModel::Update() {
     }
 }
 
+float AttackModel::flightStep() const {
+    return static_cast<float>(dataSkill ? dataSkill->bulletSpeed : 0) * qm::Time::deltaTime() / GS::numMap;
+}
+
 void AttackModel::updateBulletSingle() {
     if (!startMovingSINGLE) return;
     if (!target) {
@@ -208,13 +212,12 @@ void AttackModel::updateBulletSingle() {
     turnRightAlong(t, tempVec);
     const float len = glm::length(tempVec);
     const Vector3 unit = len > 1e-6f ? tempVec / len : Vector3(0);
-    tempVecSpeed = unit * (static_cast<float>(dataSkill ? dataSkill->bulletSpeed : 0) * qm::Time::deltaTime() /
-                           GS::numMap);
+    tempVecSpeed = unit * flightStep();
     if (len < glm::length(tempVecSpeed) || len < 1e-6f) {
         const Vector3 hitAt = t->position();
         stopAtkEffect();
         qm::Handle<MonsterModel> hit(monster);
-        monster->damgeMonster(damage, dataSkill ? dataSkill->criticalDamage : 1.0f, false);
+        monster->damgeMonster(damage, criticalFactor(), false);
         showWoundAt(hitAt);
         if (hit) setBuffEffect(hit.get());
         return;
@@ -238,7 +241,7 @@ void AttackModel::attackONEPLACEtype() {
             return;
         }
         qm::Handle<MonsterModel> hit(monster);
-        monster->damgeMonster(damage, dataSkill ? dataSkill->criticalDamage : 1.0f, false);
+        monster->damgeMonster(damage, criticalFactor(), false);
         showWoundAt(transform()->position());
         if (hit) setBuffEffect(hit.get());
     } catch (const std::exception& e) {
@@ -253,8 +256,7 @@ void AttackModel::updateLine() {
     }
     if (!isSetDirecttionLINE) return;
     qm::Transform* t = transform();
-    t->setPosition(t->position() + directionLINE * (static_cast<float>(dataSkill ? dataSkill->bulletSpeed : 0) *
-                                                    qm::Time::deltaTime() / GS::numMap));
+    t->setPosition(t->position() + directionLINE * flightStep());
     if (type == TypeAtk::Bul5LINEs_6 && glm::distance(t->position(), originPos) > radiusHeroAtk) stopAtkEffect();
 }
 
@@ -267,8 +269,7 @@ void AttackModel::updateExplode() {
     turnRightAlong(t, tempVec);
     const float len = glm::length(tempVec);
     const Vector3 unit = len > 1e-6f ? tempVec / len : Vector3(0);
-    tempVecSpeed = unit * (static_cast<float>(dataSkill ? dataSkill->bulletSpeed : 0) * qm::Time::deltaTime() /
-                           GS::numMap);
+    tempVecSpeed = unit * flightStep();
     if (len < glm::length(tempVecSpeed) || len < 1e-6f) {
         t->setPosition(aim);
         explodeNow();
@@ -297,7 +298,7 @@ void AttackModel::updateFire() {
             if (target && !target->GetComponent<MonsterModel>()) target.reset();
             continue;
         }
-        m->damgeMonster(damage * qm::Time::deltaTime(), dataSkill ? dataSkill->criticalDamage : 1.0f, false);
+        m->damgeMonster(damage * qm::Time::deltaTime(), criticalFactor(), false);
     }
 }
 
@@ -375,7 +376,7 @@ void AttackModel::OnTriggerExit(qm::Collider* other) {
 }
 
 void AttackModel::attackByCollider(qm::Collider* other) {
-    const float crit = dataSkill ? dataSkill->criticalDamage : 1.0f;
+    const float crit = criticalFactor();
     if (isColliderIsEnemy(other)) {
         MonsterModel* m = parentMonster(other);
         if (!m) return;

@@ -101,6 +101,10 @@ public:
     float woundScale() const;
 
 private:
+    // The row's critical factor (1 without a row) and this frame's flight
+    // step in world units.
+    float criticalFactor() const { return dataSkill ? dataSkill->criticalDamage : 1.0f; }
+    float flightStep() const;
     void updateBulletSingle();
     void updateOnePlace();
     void updateLine();

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleArtSupport.h"
 #include "map/MapsCheck.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
@@ -27,7 +26,6 @@
 #include "platform/Render.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
-#include "scenes/GameComponents.h"
 
 namespace {
 
@@ -56,15 +54,12 @@ protected:
         Engine::reset();
         saved_ = Resources::root();
         Resources::setRoot(QM_DEFAULT_ASSETS_DIR);
-        registerGameComponents();
-        standIns_ = std::make_unique<battleart::StandIns>();
         Templates::clearCache();
         tables_ = maps::loadTables();
     }
     void TearDown() override {
         Engine::reset();
         Templates::clearCache();
-        standIns_.reset();
         Resources::setRoot(saved_);
     }
 
@@ -84,7 +79,6 @@ protected:
     }
 
     std::string saved_;
-    std::unique_ptr<battleart::StandIns> standIns_;
     maps::Tables tables_;
 };
 

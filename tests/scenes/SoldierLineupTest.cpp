@@ -8,13 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "battle/BattleArtSupport.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
-#include "scenes/GameComponents.h"
 
 namespace {
 
@@ -26,14 +24,11 @@ protected:
         Engine::reset();
         saved_ = Resources::root();
         Resources::setRoot(QM_DEFAULT_ASSETS_DIR);
-        registerGameComponents();
-        standIns_ = std::make_unique<battleart::StandIns>();
         Templates::clearCache();
     }
     void TearDown() override {
         Engine::reset();
         Templates::clearCache();
-        standIns_.reset();
         Resources::setRoot(saved_);
     }
 
@@ -45,7 +40,6 @@ protected:
     }
 
     std::string saved_;
-    std::unique_ptr<battleart::StandIns> standIns_;
 };
 
 TEST_F(SoldierLineup, ShowsEveryKindAndEveryEffectWithoutAComplaint) {

@@ -11,7 +11,6 @@
 #include "platform/Handle.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
-#include "scenes/GameComponents.h"
 
 namespace {
 
@@ -23,7 +22,6 @@ protected:
         Engine::reset();
         saved_ = Resources::root();
         Resources::setRoot(QM_DEFAULT_ASSETS_DIR);
-        registerGameComponents();
     }
     void TearDown() override {
         Engine::reset();
