@@ -2,8 +2,10 @@
 
 #include "battle/BattleComponents.h"
 #include "map/MapItem.h"
+#include "scenes/PopupLook.h"
 
 void registerGameComponents() {
     registerMapComponents();
     registerBattleComponents();
+    registerPopupLook();
 }
