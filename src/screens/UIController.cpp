@@ -12,7 +12,12 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "screens/GiftItem.h"
+#include "screens/RatePopup.h"
 #include "screens/TopbarUIController.h"
+#include "battle/skill_timo_controller.h"
+#include "storage/KvUserInfo.h"
+#include "platform/Template.h"
 #include "sound/SoundManager.h"
 #include "storage/HeroManage.h"
 #include "storage/KvUserMap.h"
@@ -26,6 +31,8 @@ namespace {
 void show(const Handle<GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
+
+bool showing(const Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
 
 bool battleFinished() { return GridController::instance && GridController::instance->isFinishedGame; }
 
@@ -145,16 +152,47 @@ void UIController::ShowWinPopup(int star, int nuCoins, bool showAixiGift) {
     SoundManager::play("p_bravo2");
     GS::checkPlayTimeToResetFreezeTime();
     pauseGame();
+    // (The win's analytics event joins with the analytics.)
     KvUserMap::Instance().NextLevel();
     showTextCongratulation();
     showStar(star, 0);
+    showGift();
     showGiftCoinsWin(nuCoins);
     show(panelWin, true);
     if (showAixiGift && panelAixiGift) StartCoroutine(IE_aixiGift(2));
+    if (KvUserInfo::IsRatedGame()) show(panelRate, false);
+    else if (panelRate) StartCoroutine(IE_rate(3));
+    // (The full-screen advert check joins with the adverts.)
     if (BtnNextWin) {
         show(BtnNextWin, false);
         StartCoroutine(IE_showAfter(BtnNextWin, 2.1f));
     }
+    show(panelGuideShare, false);
+}
+
+void UIController::showGift() {
+    if (!giftIconSprite || !giftList || !GridController::instance) return;
+    for (const GiftModel& gift : GridController::instance->listGift) {
+        GameObject* entry = Instantiate(giftIconSprite.get(), giftList->transform());
+        if (!entry) continue;
+        entry->name = "zzGift" + std::to_string(gift.id);
+        entry->SetActive(true);
+        if (auto* item = entry->GetComponent<GiftItem>()) {
+            item->setData(1, gift.sprite);
+            item->setDrawn(gift.id);
+        }
+    }
+}
+
+Routine UIController::IE_rate(float realDelay) {
+    co_await realSeconds(realDelay);
+    // The defender gift's announcement goes first; the request follows its closing.
+    if (!showing(panelAixiGift)) show(panelRate, true);
+}
+
+Routine UIController::IE_rateNextFrame() {
+    co_await nextFrame();
+    show(panelRate, true);
 }
 
 void UIController::showTextCongratulation() {
@@ -206,6 +244,25 @@ Routine UIController::IE_aixiGift(float realDelay) {
 void UIController::press_CloseGiftAixi() {
     SoundManager::playButtonCommon();
     show(panelAixiGift, false);
+    if (!KvUserInfo::IsRatedGame() && panelRate) StartCoroutine(IE_rateNextFrame());
+}
+
+void UIController::PressShopFail() {
+    SoundManager::playButtonCommon();
+    if (skill_timo_controller::instance) skill_timo_controller::instance->showPopupBuySkill();
+}
+
+bool UIController::backOnResultScreen() {
+    if (showing(panelRate)) {
+        if (auto* rate = panelRate->GetComponent<RatePopup>()) rate->Close();
+        else show(panelRate, false);
+        return true;
+    }
+    if (showing(panelAixiGift)) {
+        press_CloseGiftAixi();
+        return true;
+    }
+    return showing(panelWin) || showing(panelFail);
 }
 
 void UIController::pressNextMap() {

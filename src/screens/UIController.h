@@ -31,6 +31,12 @@ public:
     qm::Handle<qm::GameObject> BtnReplayFail, BtnNextWin;
     // The first map's defender gift, announced on the win screen.
     qm::Handle<qm::GameObject> panelAixiGift;
+    // The rating request of the win screen (it carries a RatePopup).
+    qm::Handle<qm::GameObject> panelRate;
+    // The hint pointing at the win screen's share button.
+    qm::Handle<qm::GameObject> panelGuideShare;
+    // One gift entry (it carries a GiftItem), copied into giftList per gift.
+    qm::Handle<qm::GameObject> giftIconSprite, giftList;
     qm::Handle<qm::ui::Label> nuCoinWin, nuCoinFail;
     qm::Handle<qm::ui::Label> congratulationText;
     qm::Handle<qm::ui::Label> nuGiftCoinWin, nuGiftCoinFail;
@@ -68,6 +74,7 @@ public:
     // ---- the result screens ----
     void showStar(int nuStar, int i);
     void showTextCongratulation();
+    void showGift();
     void showGiftCoinsWin(int nuCoins);
     void showGiftCoinsFail(int nuCoins);
     void pressNextMap();
@@ -75,6 +82,12 @@ public:
     void pressReplayFail();
     void pressMenuFail();
     void press_CloseGiftAixi();
+    // The fail screen's way to the Mother Tree skill shop.
+    void PressShopFail();
+    // The Back key over a result screen: closes the rating request or the
+    // gift announcement on it. True when a result screen is up (the key
+    // then goes no further: the result screens lead out by their buttons).
+    bool backOnResultScreen();
 
     // "small" when only the starter defenders 40011 and 40021 are chosen, else "BIG".
     void GetTypeHeroList();
@@ -89,4 +102,6 @@ private:
     qm::Routine IE_countFPS();
     qm::Routine IE_showAfter(qm::Handle<qm::GameObject> target, float realDelay);
     qm::Routine IE_aixiGift(float realDelay);
+    qm::Routine IE_rate(float realDelay);
+    qm::Routine IE_rateNextFrame();
 };

@@ -252,7 +252,21 @@
     X(t20_Ignore) \
     /* features that are not in the game yet */ \
     X(n01_ComingSoon) \
-    X(n02_NotAvailableYet)
+    X(n02_NotAvailableYet) \
+    /* battle screen: the options popup's confirmations and the next-wave preview */ \
+    X(bt01_AreYouSure) \
+    X(bt02_RestartLosesBattle) \
+    X(bt03_MenuLosesBattle) \
+    X(bt04_NextWave) \
+    X(bt05_Path) \
+    X(bt06_Scout) \
+    X(bt07_Footman) \
+    X(bt08_Shieldbearer) \
+    X(bt09_Knight) \
+    X(bt10_Ironclad) \
+    X(bt11_Hawkrider) \
+    X(bt12_Captain) \
+    X(bt13_Warlord)
 
 class TxtTrans {
 public:

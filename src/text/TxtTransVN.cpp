@@ -236,6 +236,19 @@ void TxtTrans::setLangVN() {
         .t20_Ignore = "Bỏ qua",
         .n01_ComingSoon = "Sắp ra mắt",
         .n02_NotAvailableYet = "Tính năng này chưa có.\nNó sẽ có trong phiên bản sau.",
+        .bt01_AreYouSure = "Bạn chắc chứ?",
+        .bt02_RestartLosesBattle = "Chơi lại bản đồ này?\nTrận đấu hiện tại sẽ mất.",
+        .bt03_MenuLosesBattle = "Về bảng bản đồ?\nTrận đấu hiện tại sẽ mất.",
+        .bt04_NextWave = "Đợt tiếp theo",
+        .bt05_Path = "Đường ",
+        .bt06_Scout = "Trinh sát",
+        .bt07_Footman = "Bộ binh",
+        .bt08_Shieldbearer = "Lính khiên",
+        .bt09_Knight = "Hiệp sĩ",
+        .bt10_Ironclad = "Giáp sắt",
+        .bt11_Hawkrider = "Kỵ sĩ chim ưng",
+        .bt12_Captain = "Đội trưởng",
+        .bt13_Warlord = "Lãnh chúa",
     };
     apply(table);
 }
