@@ -9,6 +9,8 @@
 #include "map/MapItem.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
+#include "storage/HeroManage.h"
+#include "storage/KvUserInfo.h"
 #include "storage/KvUserMap.h"
 
 #include "scenes/SceneTestSupport.h"
@@ -21,6 +23,12 @@ namespace qm::test {
 
 class BattleSceneTest : public SceneTest {
 protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        // The player's profile and roster come from the fresh store too.
+        KvUserInfo::resetForTests();
+        HeroManage::resetForTests();
+    }
     // Opens the play scene on a map and lets the map builder hand the level over.
     void openBattle(int world = 0, int map = 0) {
         KvUserMap::Instance().currentWorldLevel = world;

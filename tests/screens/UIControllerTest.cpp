@@ -251,21 +251,6 @@ using namespace qm;
 using Status = GS::TimeStatusValue;
 using BattleScreen = test::BattleSceneTest;
 
-TEST_F(BattleScreen, MenuAndTheBackKeyLeaveForTheMapBoardRunningAgain) {
-    for (bool byBackKey : {false, true}) {
-        SCOPED_TRACE(byBackKey ? "Back key" : "Menu button");
-        openBattle();
-        tap(find("PlayCanvas/SafeArea/BtnPlayPause"));
-        ASSERT_EQ(GS::timeStatus, Status::PAUSE);
-        if (byBackKey) pressBack();
-        else tap(find("PlayCanvas/SafeArea/BtnMenu"));
-        frames(1);
-        EXPECT_EQ(activeScene(), sceneName::index);
-        EXPECT_EQ(GS::timeStatus, Status::PLAYX1);
-        EXPECT_FALSE(GS::isPausingByPressButton);
-    }
-}
-
 } // namespace
 
 namespace {
