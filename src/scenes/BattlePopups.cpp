@@ -183,7 +183,7 @@ GameObject* buildGiftEntry(GameObject* holder) {
     GameObject* badge = createUIObject("Badge", entry);
     kit::place(badge, {1, 0}, {0.5f, 0.5f}, {-8, 8}, {44, 28});
     kit::addPanel(badge, colour::forest, 14)->raycastTarget = false;
-    kit::addLabel(badge, GiftItem::kNumGift, "x1", 20, colour::cream);
+    kit::addLabel(badge, "numGift", "x1", 20, colour::cream);
     entry->AddComponent<GiftItem>();
     return entry;
 }

@@ -18,11 +18,14 @@ void GiftItem::relink() {
 }
 
 void GiftItem::setData(int number, const std::string& icon) {
+    // A copy made under a hidden row has not woken yet.
+    if (!numGift || !spriteIcon) relink();
     if (numGift) numGift->text = "x" + std::to_string(number);
     if (spriteIcon) spriteIcon->sprite = icon;
 }
 
 void GiftItem::setDrawn(int id) {
+    if (!spriteIcon) relink();
     const bool missing = !spriteIcon || !HeroButtonFace::pictureExists(spriteIcon->sprite);
     if (spriteIcon) spriteIcon->gameObject()->SetActive(!missing);
     for (size_t i = 0; i < drawn_.size(); ++i)

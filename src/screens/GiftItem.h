@@ -16,7 +16,7 @@
 class GiftItem : public qm::Component {
 public:
     // Children of the entry, found by name.
-    static constexpr const char* kNumGift = "numGift";
+    static constexpr const char* kNumGift = "Badge/numGift";
     static constexpr const char* kIcon = "Icon";
     // Drawn stand-ins, one child each: "Drawn0" ... "Drawn4".
     static constexpr const char* kDrawn = "Drawn";

@@ -74,8 +74,10 @@ void NextWavePreview::Update() {
     const GridController* grid = GridController::instance;
     const bool announcing = grid && !grid->isFinishedGame && !grid->isinAWave && grid->currentWave >= 1 &&
                             grid->currentWave <= grid->totalWave;
-    if (announcing && shownWave_ != grid->currentWave) {
-        shownWave_ = grid->currentWave;
+    // The paths arrive with the map, a frame or two after the battle wakes.
+    const int shown = announcing ? grid->currentWave * 100 + static_cast<int>(grid->listPath.size()) : -1;
+    if (announcing && shownWave_ != shown) {
+        shownWave_ = shown;
         const std::string text =
             previewLines(grid->levelId, grid->currentWave, static_cast<int>(grid->listPath.size()));
         if (lines) lines->text = text;

@@ -172,7 +172,10 @@ void UIController::ShowWinPopup(int star, int nuCoins, bool showAixiGift) {
 
 void UIController::showGift() {
     if (!giftIconSprite || !giftList || !GridController::instance) return;
-    for (const GiftModel& gift : GridController::instance->listGift) {
+    const std::vector<GiftModel>& gifts = GridController::instance->listGift;
+    // The row shows only when the win gives something.
+    show(giftList, !gifts.empty());
+    for (const GiftModel& gift : gifts) {
         GameObject* entry = Instantiate(giftIconSprite.get(), giftList->transform());
         if (!entry) continue;
         entry->name = "zzGift" + std::to_string(gift.id);
