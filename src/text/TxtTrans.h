@@ -253,6 +253,9 @@
     /* features that are not in the game yet */ \
     X(n01_ComingSoon) \
     X(n02_NotAvailableYet) \
+    /* sharing on a desktop: the picture saved to the pictures folder */ \
+    X(sp08_SavedTo) \
+    X(sp09_OpenFolder) \
     /* battle screen: the options popup's confirmations and the next-wave preview */ \
     X(bt01_AreYouSure) \
     X(bt02_RestartLosesBattle) \

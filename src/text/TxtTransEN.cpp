@@ -235,6 +235,8 @@ void TxtTrans::setLangEng() {
         .t20_Ignore = "Ignore",
         .n01_ComingSoon = "Coming soon",
         .n02_NotAvailableYet = "This is not available yet.\nIt is coming in a later version.",
+        .sp08_SavedTo = "Saved to ",
+        .sp09_OpenFolder = "Open folder",
         .bt01_AreYouSure = "Are you sure?",
         .bt02_RestartLosesBattle = "Start this map again?\nThe battle so far will be lost.",
         .bt03_MenuLosesBattle = "Leave for the map board?\nThe battle so far will be lost.",

@@ -238,6 +238,8 @@ void TxtTrans::setLangJapan() {
         .t20_Ignore = "スキップ",
         .n01_ComingSoon = "近日公開",
         .n02_NotAvailableYet = "この機能はまだありません。\n今後のバージョンで追加されます。",
+        .sp08_SavedTo = "保存先: ",
+        .sp09_OpenFolder = "フォルダを開く",
         .bt01_AreYouSure = "よろしいですか？",
         .bt02_RestartLosesBattle = "このマップを最初からやり直しますか？\nここまでの戦いは失われます。",
         .bt03_MenuLosesBattle = "マップ選択に戻りますか？\nここまでの戦いは失われます。",

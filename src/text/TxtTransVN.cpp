@@ -236,6 +236,8 @@ void TxtTrans::setLangVN() {
         .t20_Ignore = "Bỏ qua",
         .n01_ComingSoon = "Sắp ra mắt",
         .n02_NotAvailableYet = "Tính năng này chưa có.\nNó sẽ có trong phiên bản sau.",
+        .sp08_SavedTo = "Đã lưu vào ",
+        .sp09_OpenFolder = "Mở thư mục",
         .bt01_AreYouSure = "Bạn chắc chứ?",
         .bt02_RestartLosesBattle = "Chơi lại bản đồ này?\nTrận đấu hiện tại sẽ mất.",
         .bt03_MenuLosesBattle = "Về bảng bản đồ?\nTrận đấu hiện tại sẽ mất.",
