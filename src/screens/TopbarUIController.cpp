@@ -12,6 +12,7 @@
 #include "sound/SoundManager.h"
 #include "storage/HeroManage.h"
 #include "storage/KvUserInfo.h"
+#include "social/SharingController.h"
 #include "text/TxtTrans.h"
 
 using namespace qm;
@@ -24,6 +25,12 @@ void show(const Handle<GameObject>& o, bool on) {
 }
 
 bool battleFinished() { return GridController::instance && GridController::instance->isFinishedGame; }
+
+void analyticsEvent(const char* note) {
+    const UIController* ui = UIController::instance.get();
+    SharingController::setAnalystTypeUser(note, true, ui ? ui->typeHeroList : std::string("BIG"),
+                                          ui ? ui->numberWaveGenerated : 0);
+}
 
 void replayThisMap() {
     if (GamePlayController::instance) GamePlayController::instance->CheckReloadScenePlay();
@@ -64,7 +71,7 @@ void TopbarUIController::press_PlayPause(bool isGuiding) {
     if (GS::timeStatus != Status::PAUSE) {
         GS::isPausingByPressButton = true;
         screens.pauseGame();
-        // (The full-screen advert check joins with the adverts.)
+        if (UIController::instance) UIController::instance->startAdvertCheck(2, false);
     } else {
         GS::isPausingByPressButton = false;
         screens.showGame(false);
@@ -86,7 +93,10 @@ void TopbarUIController::press_Options() {
     if (isOptionsShowing()) return;
     refreshSoundBtn();
     show(popupOptions, true);
-    if (GS::timeStatus != Status::PAUSE) BattleScreens::get().pauseGame();
+    if (GS::timeStatus != Status::PAUSE) {
+        BattleScreens::get().pauseGame();
+        if (UIController::instance) UIController::instance->startAdvertCheck(2, false);
+    }
     SoundManager::playButtonCommon();
 }
 
@@ -119,6 +129,7 @@ void TopbarUIController::press_popupOptions_ReStart() {
     show(popupOptions, false);
     BattleScreens::get().showGame(false);
     SoundManager::playButtonCommon();
+    analyticsEvent("Restart");
     // A map left unfinished ends as far as the play-time limit goes.
     GS::checkPlayTimeToResetFreezeTime();
     replayThisMap();
@@ -129,6 +140,7 @@ void TopbarUIController::press_popupOptions_GoToMenu() {
     GS::setTimeScale(Status::PLAYX1);
     GS::isPausingByPressButton = false;
     SoundManager::playButtonCommon();
+    analyticsEvent("OutMenu");
     GS::checkPlayTimeToResetFreezeTime();
     SceneManager::LoadScene(sceneName::index);
 }

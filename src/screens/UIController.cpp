@@ -17,6 +17,8 @@
 #include "screens/TopbarUIController.h"
 #include "battle/skill_timo_controller.h"
 #include "storage/KvUserInfo.h"
+#include "social/AdsController.h"
+#include "social/SharingController.h"
 #include "platform/Template.h"
 #include "sound/SoundManager.h"
 #include "storage/HeroManage.h"
@@ -63,6 +65,7 @@ void UIController::OnDestroy() {
 
 void UIController::Start() {
     GetTypeHeroList();
+    SharingController::setAnalystTypeUser("Start", true, typeHeroList, -1);
     // A new battle starts running, whatever the last one was left at.
     GS::isPausingByPressButton = false;
     setTimeScale(Status::PLAYX1);
@@ -135,6 +138,7 @@ void UIController::countFPS(bool isEndGame) {
     lastFPSNote = std::string("CountFPS_") + (isEndGame ? "EndGame" : "10s");
     lastFPSValue = fpsBand(numFrame, Time::time() - timeStartMap);
     Log::info(lastFPSNote + " FPS " + lastFPSValue);
+    SharingController::setAnalyst1Parameter(lastFPSNote, "FPS", lastFPSValue);
 }
 
 Routine UIController::IE_countFPS() {
@@ -152,7 +156,7 @@ void UIController::ShowWinPopup(int star, int nuCoins, bool showAixiGift) {
     SoundManager::play("p_bravo2");
     GS::checkPlayTimeToResetFreezeTime();
     pauseGame();
-    // (The win's analytics event joins with the analytics.)
+    SharingController::setAnalystTypeUser("Win", true, typeHeroList, -1);
     KvUserMap::Instance().NextLevel();
     showTextCongratulation();
     showStar(star, 0);
@@ -162,7 +166,7 @@ void UIController::ShowWinPopup(int star, int nuCoins, bool showAixiGift) {
     if (showAixiGift && panelAixiGift) StartCoroutine(IE_aixiGift(2));
     if (KvUserInfo::IsRatedGame()) show(panelRate, false);
     else if (panelRate) StartCoroutine(IE_rate(3));
-    // (The full-screen advert check joins with the adverts.)
+    startAdvertCheck(2, false);
     if (BtnNextWin) {
         show(BtnNextWin, false);
         StartCoroutine(IE_showAfter(BtnNextWin, 2.1f));
@@ -185,6 +189,23 @@ void UIController::showGift() {
             item->setDrawn(gift.id);
         }
     }
+}
+
+std::optional<bool> UIController::advertFlag(int world, int map, bool isFail) {
+    if (world != 0) return true;
+    if (map >= 2) return !isFail;
+    if (map == 1 && isFail) return true;
+    return std::nullopt;
+}
+
+void UIController::startAdvertCheck(float realDelay, bool isFail) { StartCoroutine(IE_advertCheck(realDelay, isFail)); }
+
+Routine UIController::IE_advertCheck(float realDelay, bool isFail) {
+    co_await realSeconds(realDelay);
+    if (GS::timeStatus != Status::PAUSE || !AdsController::ins) co_return;
+    const KvUserMap& progress = KvUserMap::Instance();
+    if (const std::optional<bool> flag = advertFlag(progress.currentWorldLevel, progress.currentMapLevel, isFail))
+        AdsController::ins->requestFullAdsAfterTime(*flag);
 }
 
 Routine UIController::IE_rate(float realDelay) {
@@ -292,6 +313,8 @@ void UIController::pressCloseWin() {
 void UIController::ShowFailPopup(int nuCoins) {
     GS::checkPlayTimeToResetFreezeTime();
     pauseGame();
+    SharingController::setAnalystTypeUser("Fail", true, typeHeroList, numberWaveGenerated);
+    startAdvertCheck(1, true);
     showGiftCoinsFail(nuCoins);
     if (BtnReplayFail) {
         show(BtnReplayFail, false);

@@ -6,6 +6,7 @@
 //
 // Result screens run while the game is paused, so their delays count real
 // seconds; the frame-rate measurement counts game seconds.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,14 @@ public:
     // then goes no further: the result screens lead out by their buttons).
     bool backOnResultScreen();
 
+    // The full-screen advert check: `realDelay` seconds later, and only if
+    // the game is still paused then, the advert scheduler is asked.
+    void startAdvertCheck(float realDelay, bool isFail);
+    // What the check asks the scheduler on a map: none (nothing asked), or
+    // the flag it passes. Nothing on the tutorial's first map, only a fail on
+    // the second, then every pause and result.
+    static std::optional<bool> advertFlag(int world, int map, bool isFail);
+
     // "small" when only the starter defenders 40011 and 40021 are chosen, else "BIG".
     void GetTypeHeroList();
     // The frame-rate band of a measurement: 58 frames a second read "55to60".
@@ -103,5 +112,6 @@ private:
     qm::Routine IE_showAfter(qm::Handle<qm::GameObject> target, float realDelay);
     qm::Routine IE_aixiGift(float realDelay);
     qm::Routine IE_rate(float realDelay);
+    qm::Routine IE_advertCheck(float realDelay, bool isFail);
     qm::Routine IE_rateNextFrame();
 };

@@ -29,6 +29,7 @@
 
 #include "screens/BattleSceneTestSupport.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,30 @@ TEST_F(WinScreen, TheFailScreensShopButtonOpensTheSkillShopAndTheBattleStaysOver
     frames(2);
     EXPECT_EQ(GS::timeStatus, Status::PAUSE);
     EXPECT_TRUE(showing(ui().panelFail));
+}
+
+TEST(AdvertCheck, AsksNothingOnTheFirstMapOnlyAFailOnTheSecondAndEveryResultLater) {
+    struct Case {
+        int world, map;
+        bool isFail;
+        std::optional<bool> flag;
+    } cases[] = {
+        {0, 0, false, std::nullopt}, {0, 0, true, std::nullopt}, {0, 1, false, std::nullopt}, {0, 1, true, true},
+        {0, 2, false, true},         {0, 2, true, false},        {1, 0, false, true},         {1, 0, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UIController::advertFlag(c.world, c.map, c.isFail), c.flag) << c.world << "/" << c.map << c.isFail;
+}
+
+TEST_F(WinScreen, TheResultScreensReportTheirEventsWithTheLineupAndTheWave) {
+    openBattle(0, 3);
+    frames(1);
+    grid().FailLevel();
+    const std::vector<std::string> names = eventNames();
+    const std::string level = GS::getLevelNumberString();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names.front(), "Start_L_" + level);
+    EXPECT_EQ(names.back(), "Fail_L_" + level);
 }
 
 // ---- the next wave ----
