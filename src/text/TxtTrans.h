@@ -252,7 +252,13 @@
     X(t20_Ignore) \
     /* features that are not in the game yet */ \
     X(n01_ComingSoon) \
-    X(n02_NotAvailableYet)
+    X(n02_NotAvailableYet) \
+    /* map board, defender table and skill shop */ \
+    X(ms01_NotEnoughCoins) \
+    X(ms02_Buy) \
+    X(ms03_InUse) \
+    X(ms04_Info) \
+    X(ms05_ChooseHint)
 
 class TxtTrans {
 public:

@@ -235,6 +235,12 @@ void TxtTrans::setLangEng() {
         .t20_Ignore = "Ignore",
         .n01_ComingSoon = "Coming soon",
         .n02_NotAvailableYet = "This is not available yet.\nIt is coming in a later version.",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "You don't have enough coins for this.\nWin maps to earn more.",
+        .ms02_Buy = "Buy",
+        .ms03_InUse = "In use",
+        .ms04_Info = "Info",
+        .ms05_ChooseHint = "Tap a defender to choose it or put it back",
     };
     apply(table);
 }

@@ -238,6 +238,12 @@ void TxtTrans::setLangJapan() {
         .t20_Ignore = "スキップ",
         .n01_ComingSoon = "近日公開",
         .n02_NotAvailableYet = "この機能はまだありません。\n今後のバージョンで追加されます。",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "コインが足りません。\nマップに勝ってコインを集めましょう。",
+        .ms02_Buy = "購入",
+        .ms03_InUse = "使用中",
+        .ms04_Info = "情報",
+        .ms05_ChooseHint = "ディフェンダーをタップして選択・解除",
     };
     apply(table);
 }

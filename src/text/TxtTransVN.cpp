@@ -236,6 +236,12 @@ void TxtTrans::setLangVN() {
         .t20_Ignore = "Bỏ qua",
         .n01_ComingSoon = "Sắp ra mắt",
         .n02_NotAvailableYet = "Tính năng này chưa có.\nNó sẽ có trong phiên bản sau.",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "Bạn không đủ xu để mua.\nHãy chiến thắng các bản đồ để kiếm thêm.",
+        .ms02_Buy = "Mua",
+        .ms03_InUse = "Đã chọn",
+        .ms04_Info = "Thông tin",
+        .ms05_ChooseHint = "Chạm vào hộ vệ để chọn hoặc bỏ chọn",
     };
     apply(table);
 }
