@@ -29,6 +29,13 @@ inline GameObject* child(GameObject* root, const char* path) {
     return t ? t->gameObject() : nullptr;
 }
 
+// The shown object of that name that was made first.
+inline GameObject* buttonOf(const char* name) {
+    for (const auto& o : Engine::objects())
+        if (o->name == name && o->activeInHierarchy() && !o->destroyPending()) return o.get();
+    return nullptr;
+}
+
 class MapBoardTest : public SceneTest {
 protected:
     void SetUp() override {
@@ -76,11 +83,6 @@ protected:
         for (const auto& h : table().listHeroChoose)
             if (h) ids.push_back(h->IDHero);
         return ids;
-    }
-    static GameObject* buttonOf(const char* name) {
-        for (const auto& o : Engine::objects())
-            if (o->name == name && o->activeInHierarchy() && !o->destroyPending()) return o.get();
-        return nullptr;
     }
 
     // The message box on top, or none.

@@ -62,9 +62,9 @@ TEST_F(MapBoard, AfterAWinTheBoardShowsItsMedalAndTheNextMapOpenAndPlayable) {
     tap(mapButton(1));
     EXPECT_EQ(KvUserMap::Instance().currentMapLevel, 1);
     EXPECT_EQ(title(), "Map 1.2");
-    tap(buttonOf("BtnOKHeroSelect"));
+    tap(test::buttonOf("BtnOKHeroSelect"));
     ASSERT_TRUE(shown(board().TeemoSkillTable));
-    tap(buttonOf("BtnOKSkill"));
+    tap(test::buttonOf("BtnOKSkill"));
     frames(2);
     EXPECT_EQ(activeScene(), sceneName::play);
     EXPECT_EQ(KvUserMap::Instance().IDMoi(), 100201) << "the battle takes the map chosen";
@@ -91,12 +91,12 @@ TEST_F(MapBoard, NextWithNoDefenderChosenStaysOnTheTableAndCloseGoesBackToTheMap
     tap(chosenIcon(40011));
     ASSERT_TRUE(HeroManage::Instance().heroList.empty());
     LogCapture log;
-    tap(buttonOf("BtnOKHeroSelect"));
+    tap(test::buttonOf("BtnOKHeroSelect"));
     EXPECT_TRUE(log.has("Click OK Hero table"));
     EXPECT_FALSE(shown(board().TeemoSkillTable));
     EXPECT_TRUE(shown(board().HeroTable));
 
-    tap(buttonOf("BtnCloseHeroSelect"));
+    tap(test::buttonOf("BtnCloseHeroSelect"));
     EXPECT_FALSE(shown(board().HeroTable));
     EXPECT_TRUE(shown(board().panelMapList));
     EXPECT_EQ(title(), "Season 1: Spring");
@@ -104,9 +104,9 @@ TEST_F(MapBoard, NextWithNoDefenderChosenStaysOnTheTableAndCloseGoesBackToTheMap
 
 TEST_F(MapBoard, ClosingTheSkillShopReturnsToTheDefenderTable) {
     openMap(0);
-    tap(buttonOf("BtnOKHeroSelect"));
+    tap(test::buttonOf("BtnOKHeroSelect"));
     ASSERT_TRUE(shown(board().TeemoSkillTable));
-    tap(buttonOf("BtnCloseSkill"));
+    tap(test::buttonOf("BtnCloseSkill"));
     EXPECT_FALSE(shown(board().TeemoSkillTable));
     EXPECT_TRUE(shown(board().HeroTable));
     EXPECT_EQ(activeScene(), sceneName::index);
@@ -114,8 +114,8 @@ TEST_F(MapBoard, ClosingTheSkillShopReturnsToTheDefenderTable) {
 
 TEST_F(MapBoard, TheBackKeyClosesTheTopmostThingFirstThenLeavesTheBoard) {
     openMap(0);
-    tap(buttonOf("BtnOKHeroSelect"));
-    tap(buttonOf("BtnInfo"));  // the skills' information
+    tap(test::buttonOf("BtnOKHeroSelect"));
+    tap(test::buttonOf("BtnInfo"));  // the skills' information
     ASSERT_TRUE(shop().isInfoShowing());
     PopupAlert::createPopUpOK("A title", "A message over everything");
 
