@@ -19,6 +19,7 @@
 #include "screens/TeemoSkillTable.h"
 #include "screens/tableHeroPurchse.h"
 #include "storage/HeroManage.h"
+#include "storage/KvUserInfo.h"
 
 #include "scenes/SceneTestSupport.h"
 
@@ -41,9 +42,11 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         HeroManage::resetForTests();
+        KvUserInfo::resetForTests();
     }
     void TearDown() override {
         HeroManage::resetForTests();
+        KvUserInfo::resetForTests();
         SceneTest::TearDown();
     }
 
