@@ -269,7 +269,13 @@
     X(bt10_Ironclad) \
     X(bt11_Hawkrider) \
     X(bt12_Captain) \
-    X(bt13_Warlord)
+    X(bt13_Warlord) \
+    /* map board, defender table and skill shop */ \
+    X(ms01_NotEnoughCoins) \
+    X(ms02_Buy) \
+    X(ms03_InUse) \
+    X(ms04_Info) \
+    X(ms05_ChooseHint)
 
 class TxtTrans {
 public:

@@ -250,6 +250,12 @@ void TxtTrans::setLangEng() {
         .bt11_Hawkrider = "Hawk rider",
         .bt12_Captain = "Captain",
         .bt13_Warlord = "Warlord",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "You don't have enough coins for this.\nWin maps to earn more.",
+        .ms02_Buy = "Buy",
+        .ms03_InUse = "In use",
+        .ms04_Info = "Info",
+        .ms05_ChooseHint = "Tap a defender to choose it or put it back",
     };
     apply(table);
 }

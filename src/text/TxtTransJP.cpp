@@ -253,6 +253,12 @@ void TxtTrans::setLangJapan() {
         .bt11_Hawkrider = "鷹騎兵",
         .bt12_Captain = "隊長",
         .bt13_Warlord = "将軍",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "コインが足りません。\nマップに勝ってコインを集めましょう。",
+        .ms02_Buy = "購入",
+        .ms03_InUse = "使用中",
+        .ms04_Info = "情報",
+        .ms05_ChooseHint = "ディフェンダーをタップして選択・解除",
     };
     apply(table);
 }

@@ -251,6 +251,12 @@ void TxtTrans::setLangVN() {
         .bt11_Hawkrider = "Kỵ sĩ chim ưng",
         .bt12_Captain = "Đội trưởng",
         .bt13_Warlord = "Lãnh chúa",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "Bạn không đủ xu để mua.\nHãy chiến thắng các bản đồ để kiếm thêm.",
+        .ms02_Buy = "Mua",
+        .ms03_InUse = "Đã chọn",
+        .ms04_Info = "Thông tin",
+        .ms05_ChooseHint = "Chạm vào hộ vệ để chọn hoặc bỏ chọn",
     };
     apply(table);
 }
