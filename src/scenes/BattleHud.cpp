@@ -21,11 +21,15 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/BattlePopups.h"
+#include "scenes/HeroInfoSheet.h"
+#include "scenes/SkillShopScreen.h"
 #include "scenes/KitWidgets.h"
 #include "scenes/SceneKit.h"
 #include "screens/CoinUpdateValue.h"
 #include "screens/GiftItem.h"
 #include "screens/HeroButtonFace.h"
+#include "screens/HeroInfoTable.h"
+#include "screens/TeemoSkillTable.h"
 #include "screens/NextWavePreview.h"
 #include "screens/TopbarUIController.h"
 #include "screens/UIController.h"
@@ -477,19 +481,6 @@ void buildGiftPanel(GameObject* safeArea, UIController* ui, LanguagePlayScene* l
     line.add(ok, {180, 66});
 }
 
-void buildHeroInfo(GameObject* safeArea, UIController* ui) {
-    GameObject* face = makePopup(safeArea, "popupHeroInfo", {520, 320});
-    ui->popupHeroInfo = face->parentObject()->parentObject();
-    Line line({0.5f, 1}, {0, -24}, Line::Axis::Down, 16);
-    ui->heroInfoText = addLine(face, line, "heroInfoText", "", 28, colour::ink, 470, 170);
-    GameObject* close = kit::makeButton(face, "BtnCloseInfo", "b04_Close", "<b>" + kit::trimmed(TxtTrans::b04_Close) + "</b>",
-                                        {180, 70}, lookOf(colour::wood, colour::woodDark),
-                                        [h = Handle<UIController>(ui)] {
-                                            if (h) h->heroInfoPressClose();
-                                        });
-    line.add(close, {180, 70});
-}
-
 // ---- the world's markers ----
 
 void placeWorldMarkers(GamePlayController* play, InteractUserMap* rig) {
@@ -583,12 +574,14 @@ BattleHud buildHud(const BattleWorld& world) {
         buildAddPanel(screen.safeArea, grid);
         buildUpgradePanel(screen.safeArea, grid);
     }
-    buildHeroInfo(screen.safeArea, hud.ui);
     buildOptionsPopup(screen.safeArea, hud.topbar, lang);
     buildWinPanel(screen.safeArea, hud.ui, hud.topbar, lang);
     buildFailPanel(screen.safeArea, hud.ui, lang);
     buildGiftPanel(screen.safeArea, hud.ui, lang);
     buildRatePopup(screen.safeArea, hud.ui, lang);
+    // Over the result screens: the fail screen opens the shop.
+    hud.ui->skillShop = buildTeemoSkillTable(screen.safeArea);
+    hud.ui->heroInfoSheet = buildHeroInfoSheet(screen.safeArea);
     placeWorldMarkers(world.play, world.view.camera);
     return hud;
 }

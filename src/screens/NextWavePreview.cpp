@@ -52,16 +52,21 @@ std::string NextWavePreview::kindName(int monsterId) {
     return it != names.end() ? *it->second : row->action;
 }
 
+std::string NextWavePreview::groupsText(const std::string& groups) {
+    std::string line;
+    for (const auto& [id, count] : kindsOf(groups)) {
+        if (!line.empty()) line += ", ";
+        line += kindName(id) + " \xC3\x97" + std::to_string(count);
+    }
+    return line;
+}
+
 std::string NextWavePreview::previewLines(int levelId, int wave, int numPaths) {
     std::vector<std::string> out;
     for (int path = 1; path <= numPaths; ++path) {
         const MonsterWave* row = MonsterWaveData::Instance().getMonsterWaveByFullInfo(levelId, wave, path);
         if (!row) continue;
-        std::string line;
-        for (const auto& [id, count] : kindsOf(row->monster)) {
-            if (!line.empty()) line += ", ";
-            line += kindName(id) + " \xC3\x97" + std::to_string(count);
-        }
+        const std::string line = groupsText(row->monster);
         if (line.empty()) continue;
         out.push_back(numPaths > 1 ? TxtTrans::bt05_Path + std::to_string(path) + ": " + line : line);
     }

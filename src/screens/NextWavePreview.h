@@ -21,6 +21,9 @@ public:
     // The lines for a wave of a level over its paths (1 to numPaths); empty
     // when the wave has no row on any path.
     static std::string previewLines(int levelId, int wave, int numPaths);
+    // One path's line from its wave row's groups ("monsterId_count" joined
+    // by "|"): each kind once, with its counts summed, in the order they come.
+    static std::string groupsText(const std::string& groups);
     // A soldier kind's name in the current language, from its model's action.
     static std::string kindName(int monsterId);
 

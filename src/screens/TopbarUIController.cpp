@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "screens/PopupAlert.h"
+#include "screens/TeemoSkillTable.h"
 #include "screens/UIController.h"
 #include "sound/SoundManager.h"
 #include "storage/HeroManage.h"
@@ -239,6 +240,13 @@ Routine TopbarUIController::IEAfterPressRate() {
 
 void TopbarUIController::pressBack() {
     if (PopupAlert::closeTopmost()) return;
+    UIController* uiShop = UIController::instance.get();
+    if (uiShop && uiShop->isSkillShopShowing()) {
+        TeemoSkillTable* shop = uiShop->skillShop.get();
+        if (shop->isInfoShowing()) shop->press_close_info_Teemo();
+        else shop->onClickClose1();
+        return;
+    }
     BattleScreens& screens = BattleScreens::get();
     if (screens.isHeroInfoShowing()) {
         screens.heroInfoPressClose();

@@ -8,11 +8,12 @@
 #include "battle/GridController.h"
 #include "core/GS.h"
 #include "core/Names.h"
-#include "data/HeroData.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "screens/GiftItem.h"
+#include "screens/HeroInfoTable.h"
+#include "screens/TeemoSkillTable.h"
 #include "screens/RatePopup.h"
 #include "screens/TopbarUIController.h"
 #include "battle/skill_timo_controller.h"
@@ -351,27 +352,33 @@ void UIController::pressMenuFail() {
 
 // ---- the defender sheet ----
 
-bool UIController::isHeroInfoShowing() { return popupHeroInfo && popupHeroInfo->activeSelf(); }
+bool UIController::isHeroInfoShowing() { return heroInfoSheet && heroInfoSheet->isShowing(); }
 
 void UIController::heroInfoPressClose() {
-    if (!isHeroInfoShowing()) return;
-    SoundManager::playButtonCommon();
-    show(popupHeroInfo, false);
-    showGame(false);
+    // The sheet's own close resumes the battle.
+    if (isHeroInfoShowing()) heroInfoSheet->pressClose();
 }
 
 void UIController::showHeroInfo(int heroId, float buff) {
-    const Hero* hero = HeroData::Instance().getHeroById(heroId);
-    if (!hero) {
-        Log::warning("showHeroInfo: no Hero row for " + std::to_string(heroId));
+    if (!heroInfoSheet) return;
+    heroInfoSheet->showSheet(heroId, buff, true);
+}
+
+// ---- the Mother Tree skill shop ----
+
+void UIController::openSkillShop(std::function<void()> onClose) {
+    if (!skillShop) {
+        if (onClose) onClose();
         return;
     }
-    if (heroInfoText) {
-        const int damage = static_cast<int>(static_cast<float>(hero->atkPower) * (buff > 0 ? buff : 1));
-        const int range = static_cast<int>(static_cast<float>(hero->atkRange) / GS::numMap + 0.5f);
-        heroInfoText->text = "<b>" + GS::GetNameHero(heroId) + "</b>" + TxtTrans::d021_LevelName +
-                             std::to_string(hero->level) + "\n" + TxtTrans::d38_DamTo1Target + std::to_string(damage) +
-                             "\n" + TxtTrans::d06_AttackRange + std::to_string(range);
-    }
-    show(popupHeroInfo, true);
+    // Closing and confirming both give the battle back.
+    skillShop->onClickClose = onClose;
+    skillShop->onCLickOk = onClose;
+    skillShop->gameObject()->SetActive(true);
 }
+
+void UIController::closeSkillShop() {
+    if (skillShop) skillShop->gameObject()->SetActive(false);
+}
+
+bool UIController::isSkillShopShowing() const { return skillShop && skillShop->gameObject()->activeSelf(); }

@@ -17,6 +17,9 @@
 #include "platform/Routine.h"
 #include "platform/ui/Label.h"
 
+class HeroInfoTable;
+class TeemoSkillTable;
+
 class UIController : public qm::Component, public BattleScreens {
 public:
     static inline qm::Handle<UIController> instance;
@@ -41,9 +44,9 @@ public:
     qm::Handle<qm::ui::Label> nuCoinWin, nuCoinFail;
     qm::Handle<qm::ui::Label> congratulationText;
     qm::Handle<qm::ui::Label> nuGiftCoinWin, nuGiftCoinFail;
-    // The defender sheet: a panel with one text.
-    qm::Handle<qm::GameObject> popupHeroInfo;
-    qm::Handle<qm::ui::Label> heroInfoText;
+    // The defender information sheet and the Mother Tree skill shop, over the battle.
+    qm::Handle<HeroInfoTable> heroInfoSheet;
+    qm::Handle<TeemoSkillTable> skillShop;
 
     // ---- state ----
     // The lineup kind the analytics send: "small" for the starter defenders alone.
@@ -71,6 +74,9 @@ public:
     bool isHeroInfoShowing() override;
     void heroInfoPressClose() override;
     void showHeroInfo(int heroId, float buff) override;
+    void openSkillShop(std::function<void()> onClose) override;
+    void closeSkillShop() override;
+    bool isSkillShopShowing() const;
 
     // ---- the result screens ----
     void showStar(int nuStar, int i);

@@ -209,4 +209,24 @@ TEST_F(BattleOptions, RatingWithoutANetworkExplainsItAndChangesNothing) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(BattleOptions, TheSkillShopOpensOverTheBattleAndItsCloseOrBackGivesTheBattleBack) {
+    for (bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "Back key" : "close button");
+        openBattle();
+        tap(find("PlayCanvas/SafeArea/BtnSpeed"));
+        tapOptions();
+        tap(optionsButton("BtnSkillShop"));
+        UIController& ui = *UIController::instance;
+        EXPECT_FALSE(bar().isOptionsShowing());
+        EXPECT_TRUE(ui.isSkillShopShowing());
+        EXPECT_EQ(GS::timeStatus, Status::PAUSE);
+        if (byBack) pressBack();
+        else tap(findAny("PlayCanvas/SafeArea/TeemoSkillTable/Plaque/Face/BtnCloseSkill"));
+        frames(1);
+        EXPECT_FALSE(ui.isSkillShopShowing());
+        EXPECT_FALSE(bar().isOptionsShowing());
+        EXPECT_EQ(GS::timeStatus, Status::PLAYX2);
+    }
+}
+
 } // namespace

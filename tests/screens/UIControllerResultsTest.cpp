@@ -248,7 +248,14 @@ TEST_F(WinScreen, TheFailScreensShopButtonOpensTheSkillShopAndTheBattleStaysOver
     grid().FailLevel();
     seconds(1.3f);
     tap(findAny("PlayCanvas/SafeArea/panelFail/Plaque/Face/Shop/BtnShopFail"));
+    frames(1);
+    EXPECT_TRUE(ui().isSkillShopShowing());
+    // Over the fail screen, where its buttons take the taps.
+    GameObject* ok = findAny("PlayCanvas/SafeArea/TeemoSkillTable/Plaque/Face/BtnOKSkill");
+    ASSERT_NE(ok, nullptr);
+    tap(ok);
     frames(2);
+    EXPECT_FALSE(ui().isSkillShopShowing());
     EXPECT_EQ(GS::timeStatus, Status::PAUSE);
     EXPECT_TRUE(showing(ui().panelFail));
 }
@@ -279,18 +286,27 @@ TEST_F(WinScreen, TheResultScreensReportTheirEventsWithTheLineupAndTheWave) {
 
 // ---- the next wave ----
 
-TEST(NextWavePreviewText, ListsEachPathsKindsWithTheirCounts) {
-    // The first map: one path, scouts first.
-    const int level = 100101;
-    const std::string first = NextWavePreview::previewLines(level, 1, 1);
-    EXPECT_EQ(first, NextWavePreview::kindName(100101) + " \xC3\x97" "6");
-    // Mixed groups of one row read in their order.
-    EXPECT_EQ(NextWavePreview::previewLines(level, 3, 1),
-              NextWavePreview::kindName(100101) + " \xC3\x97" "4, " + NextWavePreview::kindName(100102) + " \xC3\x97" "4");
-    // A wave past the level's last has nothing to show.
-    EXPECT_EQ(NextWavePreview::previewLines(level, 99, 1), "");
-    EXPECT_EQ(NextWavePreview::kindName(100101), TxtTrans::bt06_Scout);
-    EXPECT_EQ(NextWavePreview::kindName(555), "?");
+TEST(NextWavePreviewText, SumsEachKindOfARowInTheOrderTheyCome) {
+    const std::string scout = TxtTrans::bt06_Scout, footman = TxtTrans::bt07_Footman;
+    const std::string x = " \xC3\x97";
+    struct Case {
+        const char* groups;
+        std::string line;
+    } cases[] = {
+        {"100101_6", scout + x + "6"},
+        {"100101_4|100102_4", scout + x + "4, " + footman + x + "4"},
+        {"100102_1|100101_2|100102_3", footman + x + "4, " + scout + x + "2"},
+        // Malformed groups and empty counts show nothing rather than a wrong count.
+        {"100101_0|junk|_5|100102_2", footman + x + "2"},
+        {"", ""},
+        {"555_2", "?" + x + "2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NextWavePreview::groupsText(c.groups), c.line) << c.groups;
+}
+
+TEST(NextWavePreviewText, AWavePastTheLevelsLastShowsNothing) {
+    EXPECT_EQ(NextWavePreview::previewLines(100101, 99, 1), "");
+    EXPECT_NE(NextWavePreview::previewLines(100101, 1, 1), "");
 }
 
 TEST(NextWavePreviewText, NamesEachPathWhenThereAreSeveral) {
