@@ -306,13 +306,13 @@ private:
 
 GameObject* addStars(GameObject* parent, Line& line, UIController* ui) {
     GameObject* row = createUIObject("Stars", parent);
-    line.add(row, {300, 92});
+    line.add(row, {276, 84});
     Line across({0, 0.5f}, {0, 0}, Line::Axis::Across, 12);
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = createUIObject("Slot" + std::to_string(i), row);
-        across.add(slot, {92, 92});
-        kit::addPanel(slot, rgb("#c9b48a"), 46)->raycastTarget = false;
-        GameObject* star = drawIcon(slot, "iconStar" + std::to_string(i), {92, 92},
+        across.add(slot, {84, 84});
+        kit::addPanel(slot, rgb("#c9b48a"), 42)->raycastTarget = false;
+        GameObject* star = drawIcon(slot, "iconStar" + std::to_string(i), {84, 84},
                                     {{0.04f, 0.04f, 0.92f, 0.92f, rgb("#e8a91e")},
                                      {0.14f, 0.14f, 0.72f, 0.72f, colour::gold},
                                      {0.3f, 0.45f, 0.4f, 0.3f, rgb("#fff3b0")}});
@@ -322,9 +322,10 @@ GameObject* addStars(GameObject* parent, Line& line, UIController* ui) {
     return row;
 }
 
-GameObject* addCoinTotal(GameObject* parent, Line& line, const std::string& labelName, Handle<Label>& label) {
+GameObject* addCoinTotal(GameObject* parent, Line& line, const std::string& labelName, Handle<Label>& label,
+                         float height = 48) {
     GameObject* row = createUIObject("Coins", parent);
-    line.add(row, {200, 48});
+    line.add(row, {200, height});
     GameObject* iconBox = createUIObject("CoinBox", row);
     kit::place(iconBox, {0, 0.5f}, {0, 0.5f}, {30, 0}, {44, 44});
     coinIcon(iconBox, {44, 44});
@@ -361,24 +362,25 @@ GameObject* rowButton(GameObject* row, Line& across, const std::string& name, co
 }
 
 void buildWinPanel(GameObject* safeArea, UIController* ui, TopbarUIController* bar, LanguagePlayScene* lang) {
-    GameObject* face = makePopup(safeArea, "panelWin", {580, 612});
+    // Short enough for the ribbon to stay on a 19.5 : 9 screen's canvas.
+    GameObject* face = makePopup(safeArea, "panelWin", {580, 530});
     ui->panelWin = face->parentObject()->parentObject();
     lang->w01_Victory = kit::makeHeader(face, "Ribbon", "w01_Victory", "<b>" + TxtTrans::w01_Victory + "</b>", {320, 64}, 36);
     // Below the title ribbon, which hangs over the plaque's top edge.
-    Line line({0.5f, 1}, {0, -92}, Line::Axis::Down, 10);
+    Line line({0.5f, 1}, {0, -84}, Line::Axis::Down, 8);
     auto* rows = face->AddComponent<StackedRows>();
-    rows->top = -92;
-    rows->gap = 10;
+    rows->top = -84;
+    rows->gap = 8;
     addStars(face, line, ui);
-    ui->congratulationText = addLine(face, line, "congratulationText", "", 28, colour::ink, 520, 40);
+    ui->congratulationText = addLine(face, line, "congratulationText", "", 28, colour::ink, 520, 36);
     lang->w12_Glory = ui->congratulationText;
 
     // The gifts: shown only when the win gives some.
     GameObject* gifts = createUIObject("giftList", face);
-    line.add(gifts, {520, 80});
-    gifts->AddComponent<GiftRow>();
+    line.add(gifts, {520, 68});
+    gifts->AddComponent<GiftRow>()->entry = 66;
     GameObject* giftTitle = createUIObject("Title", gifts);
-    kit::place(giftTitle, {0, 0.5f}, {0, 0.5f}, {0, 0}, {200, 80});
+    kit::place(giftTitle, {0, 0.5f}, {0, 0.5f}, {0, 0}, {200, 68});
     lang->w05_GiftsForYourVictory = kit::addLabel(giftTitle, "w05_GiftsForYourVictory", TxtTrans::w05_GiftsForYourVictory,
                                                   22, colour::ink, TextAnchor::MiddleRight);
     gifts->SetActive(false);
@@ -387,29 +389,29 @@ void buildWinPanel(GameObject* safeArea, UIController* ui, TopbarUIController* b
     holder->SetActive(false);
     ui->giftIconSprite = buildGiftEntry(holder);
 
-    ui->nuGiftCoinWin = addLine(face, line, "nuGiftCoinWin", "", 26, colour::leafDark, 520, 34);
+    ui->nuGiftCoinWin = addLine(face, line, "nuGiftCoinWin", "", 26, colour::leafDark, 520, 30);
     lang->txtWinGiftCoin = ui->nuGiftCoinWin;
-    addCoinTotal(face, line, "nuCoinWin", ui->nuCoinWin);
+    addCoinTotal(face, line, "nuCoinWin", ui->nuCoinWin, 44);
 
     GameObject* buttons = createUIObject("Buttons", face);
-    line.add(buttons, {520, 72});
+    line.add(buttons, {520, 66});
     Line across({0.5f, 0.5f}, {-240, 0}, Line::Axis::Across, 20);
-    rowButton(buttons, across, "BtnMenuWin", "o05_Menu", TxtTrans::o05_Menu, {210, 70},
+    rowButton(buttons, across, "BtnMenuWin", "o05_Menu", TxtTrans::o05_Menu, {210, 64},
               lookOf(colour::wood, colour::woodDark), call(ui, &UIController::pressCloseWin), nullptr);
-    ui->BtnNextWin = rowButton(buttons, across, "BtnNextWin", "btnNextWin", TxtTrans::g001_NextLine, {250, 70},
+    ui->BtnNextWin = rowButton(buttons, across, "BtnNextWin", "btnNextWin", TxtTrans::g001_NextLine, {250, 64},
                                lookOf(colour::leaf, colour::leafDark), call(ui, &UIController::pressNextMap),
                                &lang->btnNextWin);
 
     GameObject* extras = createUIObject("Extras", face);
-    line.add(extras, {520, 60});
+    line.add(extras, {520, 54});
     Line across2({0.5f, 0.5f}, {-240, 0}, Line::Axis::Across, 20);
-    GameObject* share = rowButton(extras, across2, "BtnShareWin", "b02_Share", TxtTrans::b02_Share, {230, 58},
+    GameObject* share = rowButton(extras, across2, "BtnShareWin", "b02_Share", TxtTrans::b02_Share, {230, 52},
                                   lookOf(rgb("#3f8fd0"), rgb("#22579a"), 26),
                                   [h = Handle<TopbarUIController>(bar)] {
                                       if (h) h->press_Share(true);
                                   },
                                   nullptr);
-    GameObject* rateWin = rowButton(extras, across2, "BtnRateWin", "btnRateWin", TxtTrans::r01_Ratebtn, {230, 58},
+    GameObject* rateWin = rowButton(extras, across2, "BtnRateWin", "btnRateWin", TxtTrans::r01_Ratebtn, {230, 52},
                                     lookOf(colour::gold, rgb("#b8860f"), 26),
                                     call(bar, &TopbarUIController::pressOptionRateGame), nullptr);
     if (Label* l = captionOf(rateWin, "btnRateWin")) l->color = colour::ink;

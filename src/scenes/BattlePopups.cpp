@@ -86,11 +86,11 @@ Vector4 slotColour(int slot) {
 } // namespace
 
 void buildOptionsPopup(GameObject* safeArea, TopbarUIController* bar, LanguagePlayScene* lang) {
-    GameObject* face = kit::makePopup(safeArea, "popupOptions", {460, 560});
+    GameObject* face = kit::makePopup(safeArea, "popupOptions", {460, 514});
     bar->popupOptions = face->parentObject()->parentObject();
     lang->o07_Options = kit::makeHeader(face, "Ribbon", "o07_Options", bold(TxtTrans::o07_Options), {300, 64}, 34);
-    Line line({0.5f, 1}, {0, -84}, Line::Axis::Down, 12);
-    const Vector2 size{360, 64};
+    Line line({0.5f, 1}, {0, -88}, Line::Axis::Down, 10);
+    const Vector2 size{360, 58};
     const kit::ButtonLook wood = lookOf(colour::wood, colour::woodDark, 28);
 
     GameObject* resume = kit::makeButton(face, "BtnResume", "o01_Resume", bold(TxtTrans::o01_Resume), size,
