@@ -283,6 +283,10 @@ void buildUpgradePanel(GameObject* safeArea, GridController* grid) {
 class StackedRows : public Component {
 public:
     float top = 0, gap = 10;
+    // When set, the plaque around the face shrinks or grows to the rows
+    // shown, keeping this much room under the last one (the face sits 8
+    // units inside the plaque's top and 18 inside its lipped bottom).
+    float fitBottom = 0;
     void LateUpdate() override {
         float y = top;
         for (Transform* t : transform()->children()) {
@@ -292,6 +296,9 @@ public:
             rt->anchoredPosition = {rt->anchoredPosition.x, y};
             y -= rt->sizeDelta.y + gap;
         }
+        Transform* plaque = transform()->parent();
+        auto* prt = plaque ? plaque->gameObject()->GetComponent<RectTransform>() : nullptr;
+        if (fitBottom > 0 && prt) prt->sizeDelta = {prt->sizeDelta.x, -y - gap + fitBottom + 26};
     }
 
 private:
@@ -371,6 +378,7 @@ void buildWinPanel(GameObject* safeArea, UIController* ui, TopbarUIController* b
     auto* rows = face->AddComponent<StackedRows>();
     rows->top = -84;
     rows->gap = 8;
+    rows->fitBottom = 18;
     addStars(face, line, ui);
     ui->congratulationText = addLine(face, line, "congratulationText", "", 28, colour::ink, 520, 36);
     lang->w12_Glory = ui->congratulationText;
@@ -443,6 +451,7 @@ void buildFailPanel(GameObject* safeArea, UIController* ui, LanguagePlayScene* l
     auto* rows = face->AddComponent<StackedRows>();
     rows->top = -100;
     rows->gap = 18;
+    rows->fitBottom = 24;
     ui->nuGiftCoinFail = addLine(face, line, "nuGiftCoinFail", "", 24, colour::leafDark, 520, 64);
     lang->txtFailGiftCoin = ui->nuGiftCoinFail;
     addCoinTotal(face, line, "nuCoinFail", ui->nuCoinFail);
