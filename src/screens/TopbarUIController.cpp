@@ -180,12 +180,15 @@ void TopbarUIController::press_popupOptions_GoToShop() {
 // ---- share and rate ----
 
 void TopbarUIController::press_Share(bool isWinShare) {
-    (void)isWinShare;
     SoundManager::playButtonCommon();
     turnoffShareGuide();
     BattleScreens::get().pauseGame();
-    // Sharing a picture of the game comes in a later version; the player is
-    // told so rather than left with a button that does nothing.
+    if (SharingController::ins) {
+        SharingController::ins->afterpressBtnShare(isWinShare);
+        return;
+    }
+    // Until the battle has its share popups, the player is told sharing is
+    // not here yet rather than left with a button that does nothing.
     PopupAlert::createPopUpOK(TxtTrans::n01_ComingSoon, TxtTrans::n02_NotAvailableYet);
 }
 
