@@ -341,6 +341,8 @@ GameObject* addCoinTotal(GameObject* parent, Line& line, const std::string& labe
     rt->fillParent();
     rt->setOffsetMin({84, 0});
     label = kit::addLabel(text, labelName, "0", 34, colour::ink, TextAnchor::MiddleLeft);
+    // Coins spent or earned while the screen shows (the skill shop, rating) show at once.
+    label->gameObject()->AddComponent<CoinUpdateValue>();
     return row;
 }
 
