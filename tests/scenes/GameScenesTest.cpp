@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "screens/SelectMapManager.h"
 #include "screens/SelectWorldManager.h"
+#include "storage/KvUserInfo.h"
 #include "storage/KvUserMap.h"
 #include "storage/KvUserMapLevel.h"
 
@@ -31,6 +32,17 @@ GameObject* shownNamed(const char* name) {
 
 class Scenes : public test::SceneTest {
 protected:
+    // A player who has had the world board's first gift: these walks are
+    // about the screens behind it (the gift has tests of its own).
+    void SetUp() override {
+        test::SceneTest::SetUp();
+        KvUserInfo::resetForTests();
+        KvUserInfo::IsShowGiftSkillFirst(true);
+    }
+    void TearDown() override {
+        KvUserInfo::resetForTests();
+        test::SceneTest::TearDown();
+    }
     // After a map is chosen: on past the defender table and the skill shop.
     void startChosenMap() {
         frames(1);
