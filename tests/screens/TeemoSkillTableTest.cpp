@@ -170,3 +170,20 @@ TEST_F(SkillShopInTheBattle, BuyingUpdatesTheBattlesSkillButtonsAtOnceAndTheOpen
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SkillShop, CheckCoinAnswersForTheSixOffersOnlyByTheirPrices) {
+    struct Case {
+        int type, coins;
+        bool covered;
+    };
+    const Case cases[] = {{1, 15, true}, {1, 14, false}, {2, 20, true}, {2, 19, false}, {3, 5, true},
+                          {4, 10, true}, {4, 9, false},  {6, 4, false}, {0, 999, false}, {7, 999, false}};
+    for (const Case& c : cases) {
+        HeroManage::COIN(c.coins);
+        EXPECT_EQ(TeemoSkillTable::CheckCoin(c.type), c.covered) << "offer " << c.type << " with " << c.coins;
+    }
+}
+
+} // namespace
