@@ -49,7 +49,7 @@ HeroInfoTable* buildHeroInfoSheet(GameObject* safeArea) {
 
     // Left: who it is, at which level.
     GameObject* left = createUIObject("Left", face);
-    place(left, {0, 1}, {0, 1}, {16, -14}, {290, 560});
+    place(left, {0, 1}, {0, 1}, {12, -14}, {262, 560});
     GameObject* title = createUIObject("Title", left);
     place(title, {0.5f, 1}, {0.5f, 1}, {0, 0}, {290, 44});
     sheet->txtTitle = addLabel(title, "txtTitle", "", 30, colour::ink);
