@@ -255,7 +255,13 @@
     X(n02_NotAvailableYet) \
     /* sharing on a desktop: the picture saved to the pictures folder */ \
     X(sp08_SavedTo) \
-    X(sp09_OpenFolder)
+    X(sp09_OpenFolder) \
+    /* the game's own advert cards */ \
+    X(ad01_Season2Awaits) \
+    X(ad02_Season2Line) \
+    X(ad03_RateQuillmere) \
+    X(ad04_RateLine) \
+    X(ad05_TapToClose)
 
 class TxtTrans {
 public:
