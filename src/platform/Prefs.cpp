@@ -32,6 +32,7 @@ struct Store {
     int batchDepth = 0;
     bool saveAsked = false;  // a Save() came while a batch was open
     std::optional<PrefsRecovery> recovery;
+    void (*writeHook)() = nullptr;
 };
 
 Store& store() {
@@ -168,11 +169,17 @@ std::vector<Row> salvageRows(const std::string& path, bool& complete) {
         return rows;
     }
     complete = true;
+    // Whether a walk from just after `bound` gets going without an error.
+    auto startsCleanly = [&](long long bound) {
+        sqlite3_reset(st);
+        sqlite3_bind_int64(st, 1, bound);
+        int rc = sqlite3_step(st);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    };
     long long after = INT64_MIN;
-    long long jump = 0;  // 0 while reading; the step ahead while skipping damage
     while (true) {
         sqlite3_reset(st);
-        sqlite3_bind_int64(st, 1, jump == 0 ? after : after + jump);
+        sqlite3_bind_int64(st, 1, after);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             Row r;
@@ -186,13 +193,29 @@ std::vector<Row> salvageRows(const std::string& path, bool& complete) {
             if (sqlite3_column_type(st, 1) == SQLITE_TEXT && !r.key.empty() && typed) rows.push_back(std::move(r));
             else complete = false;
             after = sqlite3_column_int64(st, 0);
-            jump = 0;
         }
         if (rc == SQLITE_DONE) break;
+        // A stretch that cannot be read: find the first bound past it from
+        // which the walk starts cleanly, in growing steps, then narrowed.
         complete = false;
-        if (after == INT64_MIN) after = 0;
-        jump = jump == 0 ? 1 : jump * 2;
-        if (after > (1LL << 50) || jump > (1LL << 40)) break;
+        const long long failed = after == INT64_MIN ? 0 : after;
+        long long step = 1;
+        while (!startsCleanly(failed + step)) {
+            step *= 2;
+            if (step > (1LL << 40)) {
+                sqlite3_finalize(st);
+                sqlite3_close(db);
+                return rows;
+            }
+        }
+        long long lo = step == 1 ? failed : failed + step / 2;  // starts badly
+        long long hi = failed + step;                            // starts cleanly
+        while (hi - lo > 1) {
+            long long mid = lo + (hi - lo) / 2;
+            if (startsCleanly(mid)) hi = mid;
+            else lo = mid;
+        }
+        after = hi;
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -355,6 +378,10 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+void wrote() {
+    if (store().writeHook) store().writeHook();
+}
+
 void checkpoint() {
     // Fold the write-ahead log back into the main file so the store is one
     // self-contained file.
@@ -398,6 +425,7 @@ void Prefs::SetInt(const std::string& key, int value) {
     st.bind(1, key);
     st.bind(2, static_cast<long long>(value));
     if (st.step() != SQLITE_DONE) logDbError("write " + key);
+    else wrote();
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
@@ -407,6 +435,7 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
     st.bind(1, key);
     st.bind(2, value);
     if (st.step() != SQLITE_DONE) logDbError("write " + key);
+    else wrote();
 }
 
 bool Prefs::CopyKey(const std::string& from, const std::string& to) {
@@ -420,6 +449,7 @@ bool Prefs::CopyKey(const std::string& from, const std::string& to) {
         logDbError("copy " + from + " to " + to);
         return false;
     }
+    wrote();
     return true;
 }
 
@@ -525,6 +555,8 @@ void Prefs::close() {
 }
 
 std::string Prefs::path() { return store().path; }
+
+void Prefs::setWriteHookForTests(void (*hook)()) { store().writeHook = hook; }
 
 std::optional<PrefsRecovery> Prefs::takeRecovery() {
     std::optional<PrefsRecovery> out = std::move(store().recovery);

@@ -85,6 +85,10 @@ public:
     // The file in use, empty for an in-memory store.
     static std::string path();
 
+    // Called after every write that reached the store (tests stop a
+    // process there, as a crash would); none to remove it.
+    static void setWriteHookForTests(void (*hook)());
+
     // What the last opening of a damaged store did, once: the next call
     // gives none until another damaged store is opened.
     static std::optional<PrefsRecovery> takeRecovery();

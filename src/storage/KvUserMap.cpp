@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "storage/RecordStore.h"
 
 namespace {
@@ -81,6 +82,9 @@ void KvUserMap::setInfoMapLevelId2(int rankingTmp) {
 void KvUserMap::setInfoMapLevelId(int iMapWordTmp, int iMapLevelTmp, int highScoreTmp, int rankingTmp) {
     KvUserMapWord* world = getUserMapWordById(iMapWordTmp);
     if (!world || !world->level(iMapLevelTmp, "setInfoMapLevelId")) return;
+    // A win writes the map, maybe its world and the next map: one change of
+    // progress that a crash must not leave half done.
+    qm::Prefs::Batch batch;
     world->setInfoMapLevelId(iMapLevelTmp, highScoreTmp, rankingTmp);
 
     // Only a win opens the next map, and only when the won map was the last
