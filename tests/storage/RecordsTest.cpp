@@ -4,6 +4,9 @@
 #include "RecordsTestSupport.h"
 
 #include "platform/Log.h"
+#include "platform/PrefsTestSupport.h"
+
+#include <filesystem>
 
 #include <functional>
 #include <map>
@@ -623,4 +626,86 @@ TEST_F(NewPlayer, AnUnreadableProfileIsKeptAsideAndTheDefaultsApply) {
         EXPECT_EQ(storedTree("userinfo")["revision"].AsInt(), 1);
         EXPECT_EQ(Prefs::GetString("userinfo.unreadable"), damaged);
     }
+}
+
+// --- values kept aside before anything replaces them ---
+
+TEST_F(NewPlayer, AnUnreadableGameRecordIsKeptAsideBeforeItIsWritten) {
+    // The game's record is written as soon as the progress loads, so the
+    // copy has to be taken before that write.
+    Prefs::SetString("KvUserMap", "damaged");
+    KvUserMap::Instance();
+    EXPECT_EQ(Prefs::GetString("KvUserMap.unreadable"), "damaged");
+    EXPECT_EQ(storedTree("KvUserMap")["revision"].AsInt(), 1);
+    EXPECT_EQ(recordStore::unreadableKeys(), std::vector<std::string>{"KvUserMap"});
+}
+
+TEST_F(NewPlayer, ARecordStoredAsANumberIsKeptAsideAsANumber) {
+    // A key holding an integer where a record's text belongs is not absent:
+    // it is kept, kind and all, and the record's first write replaces it.
+    for (const std::string key : {"Ombrix.Quillmere", "userinfo", "KvUserMapLevel0_0", "KvUserMapWord0", "KvUserMap"}) {
+        SCOPED_TRACE(key);
+        Prefs::openInMemory();
+        restart();
+        Prefs::SetInt(key, 480);
+        KvUserMap::Instance();
+        KvUserInfo::Instance();
+        HeroManage::Instance();
+        EXPECT_EQ(Prefs::KindOf(key + ".unreadable"), qm::PrefKind::Int);
+        EXPECT_EQ(Prefs::GetInt(key + ".unreadable"), 480);
+        EXPECT_EQ(recordStore::newlyDamagedKeys(), std::vector<std::string>{key});
+    }
+}
+
+TEST_F(NewPlayer, DamageAlreadyKeptAsideInAnEarlierRunIsNoNews) {
+    Prefs::SetString("KvUserMapLevel0_3", "damaged");
+    KvUserMap::Instance();
+    EXPECT_EQ(recordStore::newlyDamagedKeys(), std::vector<std::string>{"KvUserMapLevel0_3"});
+    restart();
+    KvUserMap::Instance();
+    EXPECT_EQ(recordStore::unreadableKeys(), std::vector<std::string>{"KvUserMapLevel0_3"});
+    EXPECT_TRUE(recordStore::newlyDamagedKeys().empty());
+    // Other damage of the same record is news again.
+    Prefs::SetString("KvUserMapLevel0_3", "damaged again");
+    restart();
+    KvUserMap::Instance();
+    EXPECT_EQ(recordStore::newlyDamagedKeys(), std::vector<std::string>{"KvUserMapLevel0_3"});
+    EXPECT_EQ(Prefs::GetString("KvUserMapLevel0_3.unreadable"), "damaged");
+}
+
+TEST_F(NewPlayer, ACrashDuringAWinLeavesTheProgressBeforeOrAfterIt) {
+    // Winning the last map writes the map and passes its world; winning an
+    // earlier one writes it and opens the next. A kill after any of those
+    // writes leaves all of them or none.
+    const std::string dir = prefs_crash::freshDir("win");
+    const std::string file = dir + "/prefs.db";
+    struct Case {
+        int map;
+        int writes;
+        std::vector<int> before;
+    };
+    const std::vector<int> lastOpen = worldOf({{19, 2}, {1, 0}});
+    const std::vector<int> nextLocked = worldOf({{18, 2}, {1, 0}});
+    for (const Case& c : {Case{18, 1, nextLocked}, Case{18, 2, nextLocked}, Case{19, 1, lastOpen},
+                          Case{19, 2, lastOpen}}) {
+        SCOPED_TRACE(std::to_string(c.map) + " after " + std::to_string(c.writes));
+        std::filesystem::remove(file);
+        Prefs::open(file);
+        restart();
+        storeRankings(0, c.before);
+        Prefs::close();
+        restart();
+        ASSERT_TRUE(prefs_crash::killedAfterWrites(file, 1 + c.writes, [&] {
+            KvUserMap::Instance();  // writes the game's record first
+            KvUserMap::Instance().setInfoMapLevelId(0, c.map, 0, KvUserMapLevel::Vang);
+        }));
+        Prefs::open(file);
+        restart();
+        EXPECT_EQ(rankingsOf(0), c.before);
+        EXPECT_FALSE(KvUserMap::Instance().getUserMapWordById(0)->passed);
+        Prefs::close();
+        restart();
+    }
+    std::filesystem::remove_all(dir);
+    Prefs::openInMemory();
 }
