@@ -85,6 +85,8 @@ const std::vector<std::string>& partlyReadKeys() { return partlyRead(); }
 
 const std::vector<std::string>& newlyDamagedKeys() { return newlyDamaged(); }
 
+void forgetNewlyDamaged() { newlyDamaged().clear(); }
+
 void resetForTests() {
     unreadable().clear();
     partlyRead().clear();

@@ -61,6 +61,8 @@ const std::vector<std::string>& partlyReadKeys();
 // not the one already kept aside in an earlier run: damage the player has
 // not been told about yet.
 const std::vector<std::string>& newlyDamagedKeys();
+// Once the player has been told about them.
+void forgetNewlyDamaged();
 void resetForTests();
 
 // --- member checks for the records' readers ---

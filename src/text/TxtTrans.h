@@ -248,7 +248,11 @@
     X(t17_minSmall) \
     X(t18_DonePlayNow) \
     X(t19_Set) \
-    X(t20_Ignore)
+    X(t20_Ignore) \
+    /* store recovery */ \
+    X(k01_ProgressTitle) \
+    X(k02_ProgressRestored) \
+    X(k03_ProgressNotRestored)
 
 class TxtTrans {
 public:

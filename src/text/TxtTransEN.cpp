@@ -233,6 +233,10 @@ void TxtTrans::setLangEng() {
         .t18_DonePlayNow = "Done, you can play now",
         .t19_Set = "Set",
         .t20_Ignore = "Ignore",
+        // store recovery
+        .k01_ProgressTitle = "Saved progress",
+        .k02_ProgressRestored = "Your saved progress on this device was damaged. It has been restored.",
+        .k03_ProgressNotRestored = "Your saved progress on this device was damaged, and part of it could not be restored. A copy of the damaged data has been kept.",
     };
     apply(table);
 }

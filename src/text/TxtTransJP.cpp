@@ -236,6 +236,10 @@ void TxtTrans::setLangJapan() {
         .t18_DonePlayNow = "休止時間が終わりました。今すぐプレイできます",
         .t19_Set = "設定",
         .t20_Ignore = "スキップ",
+        // store recovery
+        .k01_ProgressTitle = "セーブデータ",
+        .k02_ProgressRestored = "この端末のセーブデータが破損していましたが、復元しました。",
+        .k03_ProgressNotRestored = "この端末のセーブデータが破損しており、一部を復元できませんでした。破損したデータのコピーは保存してあります。",
     };
     apply(table);
 }

@@ -234,6 +234,10 @@ void TxtTrans::setLangVN() {
         .t18_DonePlayNow = "Xong rồi, bạn có thể chơi ngay",
         .t19_Set = "Đặt",
         .t20_Ignore = "Bỏ qua",
+        // store recovery
+        .k01_ProgressTitle = "Tiến trình đã lưu",
+        .k02_ProgressRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng. Tiến trình đã được khôi phục.",
+        .k03_ProgressNotRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng và một phần không thể khôi phục. Một bản sao của dữ liệu hỏng đã được giữ lại.",
     };
     apply(table);
 }

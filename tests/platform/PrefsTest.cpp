@@ -3,7 +3,6 @@
 #include "platform/Prefs.h"
 #include "platform/PrefsTestSupport.h"
 
-#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -107,39 +106,6 @@ void writeStore(const std::string& file, int keys) {
     Prefs::close();
 }
 
-// The page where a table or index of the store starts, and the page size.
-std::pair<int, int> rootPage(const std::string& file, const std::string& name) {
-    std::string problem;
-    EXPECT_TRUE(Prefs::openReadOnly(file, problem)) << problem;
-    Prefs::close();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    auto one = [&](const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-        sqlite3_finalize(st);
-        return v;
-    };
-    int root = one("SELECT rootpage FROM sqlite_schema WHERE name = '" + name + "'");
-    int size = one("PRAGMA page_size");
-    sqlite3_close(db);
-    return {root, size};
-}
-
-void overwrite(const std::string& file, long offset, const std::string& bytes) {
-    std::FILE* f = std::fopen(file.c_str(), "r+b");
-    ASSERT_NE(f, nullptr);
-    std::fseek(f, offset, SEEK_SET);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-std::string contents(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<std::string> damagedCopies(const std::string& dir) {
     std::vector<std::string> out;
     for (auto& e : std::filesystem::directory_iterator(dir)) {
@@ -205,12 +171,12 @@ TEST(Prefs, ADamagedKeyIndexIsRebuiltAndNoKeyIsStoredTwice) {
     std::string dir = prefs_crash::freshDir("index");
     std::string file = dir + "/prefs.db";
     writeStore(file, 30);
-    auto [root, pageSize] = rootPage(file, "sqlite_autoindex_prefs_1");
+    auto [root, pageSize] = prefs_crash::rootPage(file, "sqlite_autoindex_prefs_1");
     ASSERT_GT(root, 1);
     // Scramble the cells of the index's first page (they fill it from its
     // end); the table is untouched.
-    overwrite(file, static_cast<long>(root) * pageSize - pageSize / 4, std::string(pageSize / 4, '\x5a'));
-    const std::string damaged = contents(file);
+    prefs_crash::overwrite(file, static_cast<long>(root) * pageSize - pageSize / 4, std::string(pageSize / 4, '\x5a'));
+    const std::string damaged = prefs_crash::contents(file);
 
     qm::LogCapture log;
     ASSERT_TRUE(Prefs::open(file));
@@ -219,7 +185,7 @@ TEST(Prefs, ADamagedKeyIndexIsRebuiltAndNoKeyIsStoredTwice) {
     EXPECT_TRUE(rec->complete);
     EXPECT_FALSE(rec->inMemory);
     EXPECT_EQ(rec->rowsRestored, 60);
-    EXPECT_EQ(contents(rec->damagedCopy), damaged);
+    EXPECT_EQ(prefs_crash::contents(rec->damagedCopy), damaged);
     EXPECT_EQ(damagedCopies(dir), std::vector<std::string>{rec->damagedCopy});
     EXPECT_FALSE(Prefs::takeRecovery());  // told once
     EXPECT_TRUE(log.hasPrefix(qm::LogLevel::Error, "Prefs: the store " + file + " is damaged ("));
@@ -246,12 +212,12 @@ TEST(Prefs, ADamagedStoreIsRebuiltFromWhatCanBeReadAndSaysWhatWasLost) {
         {"a table page scrambled", [](const std::string& file) {
              // The table spans several pages: scramble the one that holds
              // the text of "text5".
-             const int pageSize = rootPage(file, "prefs").second;
-             const size_t at = contents(file).find(std::string(200, 'F'));
+             const int pageSize = prefs_crash::rootPage(file, "prefs").second;
+             const size_t at = prefs_crash::contents(file).find(std::string(200, 'F'));
              ASSERT_NE(at, std::string::npos);
-             overwrite(file, static_cast<long>(at / pageSize) * pageSize, std::string(pageSize, '\x33'));
+             prefs_crash::overwrite(file, static_cast<long>(at / pageSize) * pageSize, std::string(pageSize, '\x33'));
          }, false, 1, 59},
-        {"not a store at all", [](const std::string& file) { overwrite(file, 0, std::string(100, 'x')); }, false, 0,
+        {"not a store at all", [](const std::string& file) { prefs_crash::overwrite(file, 0, std::string(100, 'x')); }, false, 0,
          0},
     };
     for (const Case& c : cases) {
@@ -260,7 +226,7 @@ TEST(Prefs, ADamagedStoreIsRebuiltFromWhatCanBeReadAndSaysWhatWasLost) {
         std::string file = dir + "/prefs.db";
         writeStore(file, 30);
         c.damage(file);
-        const std::string damaged = contents(file);
+        const std::string damaged = prefs_crash::contents(file);
 
         ASSERT_TRUE(Prefs::open(file));
         auto rec = Prefs::takeRecovery();
@@ -276,7 +242,7 @@ TEST(Prefs, ADamagedStoreIsRebuiltFromWhatCanBeReadAndSaysWhatWasLost) {
                 EXPECT_EQ(e.intValue, std::stoi(e.key.substr(3)) * 7) << e.key;
             }
         }
-        EXPECT_EQ(contents(rec->damagedCopy), damaged);
+        EXPECT_EQ(prefs_crash::contents(rec->damagedCopy), damaged);
         EXPECT_EQ(Prefs::checkProblems(), "");
         Prefs::SetInt("after", 1);
         Prefs::close();

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,6 +55,41 @@ inline std::string freshDir(const std::string& tag) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+// --- damaging a store file by hand ---
+
+// The page where a table or index of the store starts, and the page size.
+inline std::pair<int, int> rootPage(const std::string& file, const std::string& name) {
+    std::string problem;
+    EXPECT_TRUE(qm::Prefs::openReadOnly(file, problem)) << problem;
+    qm::Prefs::close();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    auto one = [&](const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return v;
+    };
+    int root = one("SELECT rootpage FROM sqlite_schema WHERE name = '" + name + "'");
+    int size = one("PRAGMA page_size");
+    sqlite3_close(db);
+    return {root, size};
+}
+
+inline void overwrite(const std::string& file, long offset, const std::string& bytes) {
+    std::FILE* f = std::fopen(file.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, offset, SEEK_SET);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+inline std::string contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace prefs_crash
