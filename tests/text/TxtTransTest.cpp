@@ -73,7 +73,7 @@ protected:
 
 TEST_F(TxtTransTest, FieldsAreUniqueAndNamedByGroupNumberAndDescription) {
     const auto fields = TxtTrans::fields();
-    EXPECT_EQ(fields.size(), 210u);
+    EXPECT_EQ(fields.size(), 213u);
     std::set<std::string> names;
     std::set<const std::string*> storage;
     const std::regex shape("[a-z]{1,2}[0-9]+_[A-Za-z0-9_]+");
@@ -83,7 +83,7 @@ TEST_F(TxtTransTest, FieldsAreUniqueAndNamedByGroupNumberAndDescription) {
         EXPECT_TRUE(storage.insert(text).second) << "shares storage: " << name;
     }
     EXPECT_STREQ(fields.front().first, "b01_Play");
-    EXPECT_STREQ(fields.back().first, "t20_Ignore");
+    EXPECT_STREQ(fields.back().first, "k03_ProgressNotRestored");
 }
 
 TEST_F(TxtTransTest, EveryLanguageFillsEveryFieldButTheJapanesePrefixes) {
