@@ -499,7 +499,8 @@ Prefs::Batch::~Batch() {
 
 std::vector<PrefEntry> Prefs::entries() {
     std::vector<PrefEntry> out;
-    Stmt st("SELECT key, kind, ival, sval FROM prefs ORDER BY key");
+    // Read from the table itself, so a broken key index does not hide rows.
+    Stmt st("SELECT key, kind, ival, sval FROM prefs NOT INDEXED ORDER BY key");
     if (!st) return out;
     while (st.step() == SQLITE_ROW) {
         PrefEntry e;
