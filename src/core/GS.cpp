@@ -119,15 +119,18 @@ void GS::getShareMapList() {
         return;
     }
     std::optional<std::string> stored = KvStorageLocal::GetString(str_shareMapList);
-    if (stored && stored->size() == static_cast<size_t>(kMapSlots)) {
+    const bool marks = stored && stored->size() == static_cast<size_t>(kMapSlots) &&
+                       stored->find_first_not_of("01") == std::string::npos;
+    if (marks) {
         shareMapList = *stored;
     } else {
-        // Unreadable or the wrong length: no map has paid its share reward yet.
+        // Unreadable, the wrong length or not marks: no map has paid its
+        // share reward yet.
         // The stored value is left alone until the next share rewrites it,
         // and kept aside before that.
         Log::warning("getShareMapList: stored value unreadable, using " + std::to_string(kMapSlots) + " zeros");
         recordStore::keepUnreadable(str_shareMapList, stored ? "it is not " + std::to_string(kMapSlots) +
-                                                                   " characters long"
+                                                                   " marks of 0 or 1"
                                                              : "it cannot be deciphered");
         shareMapList = std::string(kMapSlots, '0');
     }

@@ -218,6 +218,21 @@ std::vector<Row> salvageRows(const std::string& path, bool& complete) {
         after = hi;
     }
     sqlite3_finalize(st);
+    // A row whose key was damaged reads back under another key: the key
+    // index, where it still reads, knows the old one. Every key it knows
+    // must be among the rows, or something was lost.
+    if (complete && sqlite3_prepare_v2(db, "SELECT key FROM prefs INDEXED BY sqlite_autoindex_prefs_1", -1, &st,
+                                       nullptr) == SQLITE_OK) {
+        std::set<std::string> keys;
+        for (const Row& r : rows) keys.insert(r.key);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            if (!keys.count(text(st, 0))) {
+                complete = false;
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
     sqlite3_close(db);
     return rows;
 }

@@ -146,6 +146,8 @@ TEST_F(GSLoad, AStoredValueThatIsResetIsKeptAsideFirst) {
         {"a win time that is no number", "timeWinList", [&] { KvStorageLocal::SetString("timeWinList", badPart); }},
         {"shares that do not decipher", "shareMapList", [] { Prefs::SetString("shareMapList", "garbage"); }},
         {"shares of the wrong length", "shareMapList", [] { KvStorageLocal::SetString("shareMapList", "0101"); }},
+        {"shares that are not marks", "shareMapList",
+         [] { KvStorageLocal::SetString("shareMapList", std::string(39, '0') + "x"); }},
         {"a menu share that does not decipher", "shareMenu", [] { Prefs::SetString("shareMenu", "garbage"); }},
         {"a menu share that is a number", "shareMenu", [] { Prefs::SetInt("shareMenu", 1); }},
     };
