@@ -218,6 +218,7 @@ std::vector<Row> salvageRows(const std::string& path, bool& complete) {
         after = hi;
     }
     sqlite3_finalize(st);
+    st = nullptr;
     // A row whose key was damaged reads back under another key: the key
     // index, where it still reads, knows the old one. Every key it knows
     // must be among the rows, or something was lost.
