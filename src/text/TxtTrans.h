@@ -261,7 +261,11 @@
     X(ad02_Season2Line) \
     X(ad03_RateQuillmere) \
     X(ad04_RateLine) \
-    X(ad05_TapToClose)
+    X(ad05_TapToClose) \
+    /* store recovery */ \
+    X(k01_ProgressTitle) \
+    X(k02_ProgressRestored) \
+    X(k03_ProgressNotRestored)
 
 class TxtTrans {
 public:
