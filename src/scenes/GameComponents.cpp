@@ -8,10 +8,12 @@
 #include "camera/Touch_drag_rotate_scale_control_ui.h"
 #include "map/MapItem.h"
 #include "platform/ComponentRegistry.h"
+#include "scenes/PopupLook.h"
 
 void registerGameComponents() {
     registerMapComponents();
     registerBattleComponents();
+    registerPopupLook();
     // The hand controls of turnable models and movable pictures.
     qm::ComponentRegistry::add<Touch_drag_rotate_scale_control>("Touch_drag_rotate_scale_control", Touch_drag_rotate_scale_control::configure);
     qm::ComponentRegistry::add<Touch_drag_rotate_scale_control_ui>("Touch_drag_rotate_scale_control_ui", Touch_drag_rotate_scale_control_ui::configure);

@@ -233,6 +233,8 @@ void TxtTrans::setLangEng() {
         .t18_DonePlayNow = "Done, you can play now",
         .t19_Set = "Set",
         .t20_Ignore = "Ignore",
+        .n01_ComingSoon = "Coming soon",
+        .n02_NotAvailableYet = "This is not available yet.\nIt is coming in a later version.",
     };
     apply(table);
 }

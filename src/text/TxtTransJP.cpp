@@ -236,6 +236,8 @@ void TxtTrans::setLangJapan() {
         .t18_DonePlayNow = "休止時間が終わりました。今すぐプレイできます",
         .t19_Set = "設定",
         .t20_Ignore = "スキップ",
+        .n01_ComingSoon = "近日公開",
+        .n02_NotAvailableYet = "この機能はまだありません。\n今後のバージョンで追加されます。",
     };
     apply(table);
 }

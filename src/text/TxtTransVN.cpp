@@ -234,6 +234,8 @@ void TxtTrans::setLangVN() {
         .t18_DonePlayNow = "Xong rồi, bạn có thể chơi ngay",
         .t19_Set = "Đặt",
         .t20_Ignore = "Bỏ qua",
+        .n01_ComingSoon = "Sắp ra mắt",
+        .n02_NotAvailableYet = "Tính năng này chưa có.\nNó sẽ có trong phiên bản sau.",
     };
     apply(table);
 }
