@@ -505,7 +505,7 @@ std::shared_ptr<const Template> Template::parse(std::string_view text, const std
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax fault, or a number beyond any double
         Log::error("Template '" + origin + "' is not valid JSON: " + e.what());
         return nullptr;
     }

@@ -168,6 +168,7 @@ TEST_F(TemplateTest, AMissingOrBrokenFileGivesNothingAndSaysWhy) {
     } cases[] = {
         {"templates/nowhere", "Template 'templates/nowhere' not found"},
         {"templates/broken", "Template 'templates/broken' is not valid JSON: "},
+        {"templates/huge_number", "Template 'templates/huge_number' is not valid JSON: "},
         {"../secret", "Template '../secret' not found"},
     };
     for (const Case& c : cases) {
