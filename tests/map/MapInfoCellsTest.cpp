@@ -4,6 +4,7 @@
 // stands on the edge cell instead of vanishing from the map.
 #include "map/MapTestSupport.h"
 
+#include "map/MapsCheck.h"
 #include "platform/Log.h"
 
 namespace {
@@ -75,6 +76,36 @@ TEST_F(MapInfoCells, APathWaypointJustLeftOfTheGridWalksFromColumnZero) {
     ASSERT_EQ(path.size(), 3u);
     EXPECT_EQ(path[0].x, 0);
     EXPECT_EQ(path[0].y, 5);
+}
+
+} // namespace
+
+namespace {
+
+// The maps check places objects by the same rule, so it warns of the one a
+// whole tile out and not of the one nudged past the edge.
+TEST(MapInfoCellsCheck, TheMapsCheckPlacesNudgedObjectsOnTheEdgeCellToo) {
+    const std::string saved = qm::Resources::root();
+    qm::Resources::setRoot(maptest::kFixtureRoot);
+    const maps::Tables tables = maps::loadTables();
+    const struct {
+        int x;
+        bool reported;
+    } cases[] = {{-10, false}, {-63, false}, {-64, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        TiledMap m;
+        m.item(20007, 1, 1, {{7, 3}});
+        m.json()["layers"][1]["objects"][0]["x"] = c.x;
+        const std::vector<std::string> problems = maps::checkLevel({0, 0}, m.text(), tables);
+        bool outside = false;
+        for (const std::string& p : problems)
+            if (p.find("layer 1 \"item\" object 0 at pixel (" + std::to_string(c.x) + ", 224) lies in cell") !=
+                std::string::npos)
+                outside = true;
+        EXPECT_EQ(outside, c.reported);
+    }
+    qm::Resources::setRoot(saved);
 }
 
 } // namespace
