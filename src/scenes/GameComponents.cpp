@@ -9,6 +9,8 @@
 #include "map/MapItem.h"
 #include "platform/ComponentRegistry.h"
 #include "scenes/PopupLook.h"
+#include "screens/PopupAlert.h"
+#include "social/SharingController.h"
 
 void registerGameComponents() {
     registerMapComponents();
@@ -20,4 +22,8 @@ void registerGameComponents() {
     qm::ComponentRegistry::add<Mouse_drag_rotate_scale_control>("Mouse_drag_rotate_scale_control", Mouse_drag_rotate_scale_control::configure);
     qm::ComponentRegistry::add<Mouse_drag_rotate_scale_control_ui>("Mouse_drag_rotate_scale_control_ui", Mouse_drag_rotate_scale_control_ui::configure);
     qm::ComponentRegistry::add<ClothesScale>("ClothesScale", ClothesScale::configure);
+    // Sharing reports its errors in the game's own message box.
+    SharingController::showMessageBox = [](const std::string& title, const std::string& message) {
+        PopupAlert::createPopUpOK(title, message);
+    };
 }

@@ -252,7 +252,10 @@
     X(t20_Ignore) \
     /* features that are not in the game yet */ \
     X(n01_ComingSoon) \
-    X(n02_NotAvailableYet)
+    X(n02_NotAvailableYet) \
+    /* sharing on a desktop: the picture saved to the pictures folder */ \
+    X(sp08_SavedTo) \
+    X(sp09_OpenFolder)
 
 class TxtTrans {
 public:
