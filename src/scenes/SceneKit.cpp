@@ -17,8 +17,29 @@ using namespace qm::ui;
 namespace scenes::kit {
 
 GameObject* makeSoundManager() {
+    // The shipped clips, decoded once for the whole run: every scene's
+    // manager plays the same ones.
+    struct Clips {
+        AudioClipRef menu, battle;
+        std::vector<std::pair<std::string, AudioClipRef>> effects;
+    };
+    static const Clips clips = [] {
+        Clips c;
+        c.menu = Audio::loadClip("Sound/Music/BGM_UI_mainmenu");
+        c.battle = Audio::loadClip("Sound/Music/BGM_Battle");
+        for (std::string_view name : SoundManager::clipNames()) {
+            const std::string clipName(name);
+            c.effects.emplace_back(clipName, Audio::loadClip("Sound/Effects/" + clipName));
+        }
+        return c;
+    }();
     GameObject* o = GameObject::Create("SoundManager");
-    o->AddComponent<SoundManager>();
+    SoundManager* manager = o->AddComponent<SoundManager>();
+    manager->BGM_UI_mainmenu = clips.menu;
+    manager->BGM_Battle = clips.battle;
+    for (const auto& [name, clip] : clips.effects)
+        if (clip)
+            if (AudioClipRef* field = manager->clipField(name)) *field = clip;
     return o;
 }
 
