@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Time.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -249,6 +250,7 @@ struct AudioState {
     Mixer mixer;
     std::unique_ptr<AudioOutput> output = std::make_unique<NullAudioOutput>(mixer);
     Audio::ClipDecoder decoder;
+    int lastTick = -1;  // the engine's real tick last moved on
 };
 
 AudioState& audio() {
@@ -270,7 +272,13 @@ void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
     s.output = output ? std::move(output) : std::make_unique<NullAudioOutput>(s.mixer);
 }
 
-void Audio::update(double realDt) { audio().output->update(realDt); }
+void Audio::update(double realDt) {
+    AudioState& s = audio();
+    const int tick = Time::realTickCount();
+    if (tick == s.lastTick) return;
+    s.lastTick = tick;
+    s.output->update(realDt);
+}
 
 void Audio::setDecoder(ClipDecoder decoder) { audio().decoder = std::move(decoder); }
 

@@ -161,7 +161,10 @@ public:
     static AudioOutput& output();
     // Replaces the output (nullptr brings back the null output).
     static void setOutput(std::unique_ptr<AudioOutput> output);
-    // Once per frame from the app's loop.
+    // Moves the output on by a real tick. The app's loop calls it after each
+    // frame and the scene's sound manager from its Update, so headless runs
+    // (tests, the simulator) keep time too; only the first call of each of
+    // the engine's real ticks counts, so time never moves twice.
     static void update(double realDt);
 
     // Reads a sound resource ("Sound/Music/BGM_Battle", tried with .ogg and

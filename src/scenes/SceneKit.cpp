@@ -33,13 +33,16 @@ GameObject* makeSoundManager() {
         }
         return c;
     }();
+    // Filled while its object sleeps, so the manager wakes with its clips.
     GameObject* o = GameObject::Create("SoundManager");
+    o->SetActive(false);
     SoundManager* manager = o->AddComponent<SoundManager>();
     manager->BGM_UI_mainmenu = clips.menu;
     manager->BGM_Battle = clips.battle;
     for (const auto& [name, clip] : clips.effects)
         if (clip)
             if (AudioClipRef* field = manager->clipField(name)) *field = clip;
+    o->SetActive(true);
     return o;
 }
 
