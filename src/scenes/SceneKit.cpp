@@ -1,10 +1,14 @@
 #include "scenes/SceneKit.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "camera/ScreenScalerSafeArea.h"
 #include "core/CanvasSwitcher.h"
+#include "core/Names.h"
+#include "platform/SceneManager.h"
 #include "platform/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -17,31 +21,27 @@ using namespace qm::ui;
 namespace scenes::kit {
 
 GameObject* makeSoundManager() {
-    // The shipped clips, decoded once for the whole run: every scene's
-    // manager plays the same ones.
-    struct Clips {
-        AudioClipRef menu, battle;
-        std::vector<std::pair<std::string, AudioClipRef>> effects;
+    // The shipped clips, each decoded once for the whole run: every scene's
+    // manager plays the same ones. A scene gets only the music it plays (a
+    // minute of music is the dearest clip to decode).
+    static std::map<std::string, AudioClipRef, std::less<>> decoded;
+    const auto clip = [](const std::string& path) {
+        auto it = decoded.find(path);
+        if (it == decoded.end()) it = decoded.emplace(path, Audio::loadClip(path)).first;
+        return it->second;
     };
-    static const Clips clips = [] {
-        Clips c;
-        c.menu = Audio::loadClip("Sound/Music/BGM_UI_mainmenu");
-        c.battle = Audio::loadClip("Sound/Music/BGM_Battle");
-        for (std::string_view name : SoundManager::clipNames()) {
-            const std::string clipName(name);
-            c.effects.emplace_back(clipName, Audio::loadClip("Sound/Effects/" + clipName));
-        }
-        return c;
-    }();
+    const bool battle = SceneManager::GetActiveScene().name == sceneName::play;
+
     // Filled while its object sleeps, so the manager wakes with its clips.
     GameObject* o = GameObject::Create("SoundManager");
     o->SetActive(false);
     SoundManager* manager = o->AddComponent<SoundManager>();
-    manager->BGM_UI_mainmenu = clips.menu;
-    manager->BGM_Battle = clips.battle;
-    for (const auto& [name, clip] : clips.effects)
-        if (clip)
-            if (AudioClipRef* field = manager->clipField(name)) *field = clip;
+    if (battle)
+        manager->BGM_Battle = clip("Sound/Music/BGM_Battle");
+    else
+        manager->BGM_UI_mainmenu = clip("Sound/Music/BGM_UI_mainmenu");
+    for (std::string_view name : SoundManager::clipNames())
+        if (AudioClipRef shipped = clip("Sound/Effects/" + std::string(name))) *manager->clipField(name) = shipped;
     o->SetActive(true);
     return o;
 }

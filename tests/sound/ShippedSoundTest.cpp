@@ -167,10 +167,21 @@ TEST_F(SceneSounds, EverySceneManagerGetsEveryShippedClip) {
         EXPECT_EQ((*clip)->name(), name);  // the shipped file, not a stand-in
     }
     ASSERT_NE(m->BGM_UI_mainmenu, nullptr);
-    ASSERT_NE(m->BGM_Battle, nullptr);
+    EXPECT_EQ(m->BGM_UI_mainmenu->name(), "BGM_UI_mainmenu");
     EXPECT_TRUE(m->sourceMainMenu->isPlaying());
     EXPECT_EQ(m->sourceMainMenu->clip(), m->BGM_UI_mainmenu);
     EXPECT_FALSE(log.hasPrefix(LogLevel::Warning, "Audio:"));
+}
+
+TEST_F(SceneSounds, TheBattleSceneManagerPlaysTheBattleTheme) {
+    open(sceneName::play);
+    SoundManager* m = SoundManager::instance.get();
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->BGM_Battle, nullptr);
+    EXPECT_EQ(m->BGM_Battle->name(), "BGM_Battle");
+    EXPECT_TRUE(m->sourceBattle->isPlaying());
+    EXPECT_FALSE(m->sourceMainMenu->isPlaying());
+    ASSERT_NE(m->SFX_Battle_Monsterout, nullptr);
 }
 
 TEST(ShippedSound, AFileThatIsNotVorbisIsRefusedWithAWarning) {
