@@ -108,7 +108,7 @@ ItemHero* makeListItem(GameObject* content) {
     addPanel(use, colour::leaf, 18)->raycastTarget = false;
     GameObject* useText = createUIObject("Text", use);
     useText->GetComponent<RectTransform>()->fillParent(2);
-    addShadowedLabel(useText, "ms03_InUse", "<b>" + trimmed(TxtTrans::ms03_InUse) + "</b>", 24, colour::cream);
+    addShadowedLabel(useText, "ms02_InUse", "<b>" + trimmed(TxtTrans::ms02_InUse) + "</b>", 24, colour::cream);
     item->btn_use = use;
 
     auto* button = card->AddComponent<Button>();
@@ -169,7 +169,7 @@ HeroSelect* buildHeroTable(GameObject* safeArea, HeroInfoTable* sheet, LanguageI
                                           colour::ink, TextAnchor::MiddleLeft);
     GameObject* hint = createUIObject("Hint", face);
     place(hint, {1, 1}, {1, 1}, {-28, -140}, {660, 36});
-    addLabel(hint, "ms05_ChooseHint", TxtTrans::ms05_ChooseHint, 22, colour::wood, TextAnchor::MiddleRight);
+    addLabel(hint, "ms03_ChooseHint", TxtTrans::ms03_ChooseHint, 22, colour::wood, TextAnchor::MiddleRight);
     GameObject* view = createUIObject("ListView", face);
     place(view, {0.5f, 1}, {0.5f, 1}, {0, -178}, {kListWidth, kCard.y + 8});
     addPanel(view, rgb("#00000012"), 18);

@@ -253,12 +253,23 @@
     /* features that are not in the game yet */ \
     X(n01_ComingSoon) \
     X(n02_NotAvailableYet) \
+    /* sharing on a desktop: the picture saved to the pictures folder */ \
+    X(sp08_SavedTo) \
+    X(sp09_OpenFolder) \
+    /* the game's own advert cards */ \
+    X(ad01_Season2Awaits) \
+    X(ad02_Season2Line) \
+    X(ad03_RateQuillmere) \
+    X(ad04_RateLine) \
+    X(ad05_TapToClose) \
+    /* store recovery */ \
+    X(k01_ProgressTitle) \
+    X(k02_ProgressRestored) \
+    X(k03_ProgressNotRestored) \
     /* map board, defender table and skill shop */ \
     X(ms01_NotEnoughCoins) \
-    X(ms02_Buy) \
-    X(ms03_InUse) \
-    X(ms04_Info) \
-    X(ms05_ChooseHint)
+    X(ms02_InUse) \
+    X(ms03_ChooseHint)
 
 class TxtTrans {
 public:

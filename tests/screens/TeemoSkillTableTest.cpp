@@ -122,6 +122,7 @@ TEST_F(SkillShopOnTheBoard, OkAndCloseWithoutCallbacksOnlyClick) {
     shop().onClickClose = nullptr;
     for (const char* button : {"BtnOKSkill", "BtnCloseSkill"}) {
         SCOPED_TRACE(button);
+        frames(20);  // the clicks before have ended
         const int voices = Audio::mixer().voiceCount();
         tap(test::buttonOf(button));
         frames(1);
