@@ -426,9 +426,10 @@ void buildWinPanel(GameObject* safeArea, UIController* ui, TopbarUIController* b
                                     call(bar, &TopbarUIController::pressOptionRateGame), nullptr);
     if (Label* l = captionOf(rateWin, "btnRateWin")) l->color = colour::ink;
 
-    // The share hint: a note over the share button with its OK.
+    // The share hint: a note beside the share button with its OK.
     GameObject* hint = createUIObject("panelGuideShare", share);
-    kit::place(hint, {0.5f, 1}, {0.5f, 0}, {0, 10}, {250, 150});
+    // Beside the plaque, to the left of the share button, clear of the screen's rows.
+    kit::place(hint, {0, 0.5f}, {1, 0.5f}, {-62, 24}, {240, 150});
     kit::addPanel(hint, colour::woodDark, 20);
     GameObject* hintFace = createUIObject("Face", hint);
     hintFace->GetComponent<RectTransform>()->fillParent(4);

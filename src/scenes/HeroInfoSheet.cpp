@@ -18,11 +18,11 @@ using namespace qm::ui;
 using namespace kit;
 
 constexpr Vector2 kSheet{1080, 604};
-constexpr float kColumn = 372, kLine = 40, kFont = 20;
+constexpr float kColumn = 372, kLine = 47, kGeneralLine = 38, kFont = 18;
 
-Label* sheetLine(GameObject* parent, Line& line, const char* name, LanguageHeroInfo* words, float width = kColumn) {
+Label* sheetLine(GameObject* parent, Line& line, const char* name, LanguageHeroInfo* words, float height = kLine) {
     GameObject* box = createUIObject(std::string(name) + "Box", parent);
-    line.add(box, {width, kLine});
+    line.add(box, {kColumn, height});
     Label* label = addLabel(box, name, "", kFont, colour::ink, TextAnchor::MiddleLeft);
     words->fontOnly.emplace_back(label);
     return label;
@@ -44,17 +44,19 @@ HeroInfoTable* buildHeroInfoSheet(GameObject* safeArea) {
     GameObject* root = face->parentObject()->parentObject();
     auto* sheet = root->AddComponent<HeroInfoTable>();
     auto* words = root->AddComponent<LanguageHeroInfo>();
+    sheet->colourSelect = colour::gold;
+    sheet->colourNonselect = rgb("#c9bfa8");
 
     // Left: who it is, at which level.
     GameObject* left = createUIObject("Left", face);
-    place(left, {0, 1}, {0, 1}, {16, -14}, {290, 560});
+    place(left, {0, 1}, {0, 1}, {12, -14}, {262, 560});
     GameObject* title = createUIObject("Title", left);
     place(title, {0.5f, 1}, {0.5f, 1}, {0, 0}, {290, 44});
     sheet->txtTitle = addLabel(title, "txtTitle", "", 30, colour::ink);
     words->fontOnly.emplace_back(sheet->txtTitle);
 
     GameObject* stage = createUIObject("HeroStage", left);
-    place(stage, {0.5f, 1}, {0.5f, 1}, {0, -52}, {230, 230});
+    place(stage, {0.5f, 1}, {0.5f, 1}, {0, -52}, {184, 184});
     addPanel(stage, colour::wood, 30)->raycastTarget = false;
     GameObject* portrait = createUIObject("Portrait", stage);
     portrait->GetComponent<RectTransform>()->fillParent(6);
@@ -65,22 +67,22 @@ HeroInfoTable* buildHeroInfoSheet(GameObject* safeArea) {
     sheet->imgHero->raycastTarget = false;
     sheet->HeroStage = stage;
 
-    IconButton prev = makeIconButton(left, "BtnPrev", 56, colour::wood, colour::woodDark, call(sheet, &HeroInfoTable::press_Prev));
-    place(prev.button, {0, 1}, {0, 0.5f}, {-8, -167}, {56, 56});
+    IconButton prev = makeIconButton(left, "BtnPrev", 52, colour::wood, colour::woodDark, call(sheet, &HeroInfoTable::press_Prev));
+    place(prev.button, {0, 1}, {0, 0.5f}, {0, -144}, {52, 52});
     addLabel(prev.face, "Glyph", "<b><</b>", 34, colour::cream);
-    IconButton next = makeIconButton(left, "BtnNext", 56, colour::wood, colour::woodDark, call(sheet, &HeroInfoTable::press_Next));
-    place(next.button, {1, 1}, {1, 0.5f}, {8, -167}, {56, 56});
+    IconButton next = makeIconButton(left, "BtnNext", 52, colour::wood, colour::woodDark, call(sheet, &HeroInfoTable::press_Next));
+    place(next.button, {1, 1}, {1, 0.5f}, {0, -144}, {52, 52});
     addLabel(next.face, "Glyph", "<b>></b>", 34, colour::cream);
 
     GameObject* name = createUIObject("Name", left);
-    place(name, {0.5f, 1}, {0.5f, 1}, {0, -290}, {290, 40});
+    place(name, {0.5f, 1}, {0.5f, 1}, {0, -248}, {290, 40});
     sheet->txtname = addLabel(name, "txtname", "", 24, colour::ink);
     words->fontOnly.emplace_back(sheet->txtname);
 
     GameObject* levelTitle = createUIObject("LevelTitle", left);
-    place(levelTitle, {0.5f, 1}, {0.5f, 1}, {0, -336}, {290, 34});
+    place(levelTitle, {0.5f, 1}, {0.5f, 1}, {0, -300}, {290, 34});
     words->Level = addLabel(levelTitle, "Level", TxtTrans::d02_Level, 24, colour::wood);
-    Line levels({0.5f, 1}, {-116, -376}, Line::Axis::Across, 20);
+    Line levels({0.5f, 1}, {-116, -340}, Line::Axis::Across, 20);
     levels.add(levelButton(left, 1, sheet, &HeroInfoTable::pressLevel1, sheet->btnL1), {64, 64});
     levels.add(levelButton(left, 2, sheet, &HeroInfoTable::pressLevel2, sheet->btnL2), {64, 64});
     levels.add(levelButton(left, 3, sheet, &HeroInfoTable::pressLevel3, sheet->btnL3), {64, 64});
@@ -93,21 +95,21 @@ HeroInfoTable* buildHeroInfoSheet(GameObject* safeArea) {
 
     // Right: the numbers, on a lighter sheet.
     GameObject* right = createUIObject("Right", face);
-    place(right, {1, 1}, {1, 1}, {-14, -14}, {2 * kColumn + 24, 562});
+    place(right, {1, 1}, {1, 1}, {-14, -12}, {2 * kColumn + 24, 572});
     addPanel(right, colour::cream, 22)->raycastTarget = false;
 
     Line general({0, 1}, {12, -8}, Line::Axis::Down, 0);
-    sheet->txtbuildCost = sheetLine(right, general, "txtbuildCost", words);
-    sheet->txtSpeed = sheetLine(right, general, "txtSpeed", words);
+    sheet->txtbuildCost = sheetLine(right, general, "txtbuildCost", words, kGeneralLine);
+    sheet->txtSpeed = sheetLine(right, general, "txtSpeed", words, kGeneralLine);
     Line general2({0, 1}, {kColumn + 12, -8}, Line::Axis::Down, 0);
-    sheet->txtSell = sheetLine(right, general2, "txtSell", words);
-    sheet->txtRange = sheetLine(right, general2, "txtRange", words);
+    sheet->txtSell = sheetLine(right, general2, "txtSell", words, kGeneralLine);
+    sheet->txtRange = sheetLine(right, general2, "txtRange", words, kGeneralLine);
 
     GameObject* rule = createUIObject("Rule", right);
-    place(rule, {0.5f, 1}, {0.5f, 1}, {0, -94}, {2 * kColumn, 3});
+    place(rule, {0.5f, 1}, {0.5f, 1}, {0, -88}, {2 * kColumn, 3});
     addPanel(rule, rgb("#e2cfa4"), 1)->raycastTarget = false;
 
-    Line attack({0, 1}, {12, -104}, Line::Axis::Down, 0);
+    Line attack({0, 1}, {12, -96}, Line::Axis::Down, 0);
     GameObject* attackTitle = createUIObject("AttackTitle", right);
     attack.add(attackTitle, {kColumn, 44});
     addPanel(attackTitle, colour::woodDark, 14)->raycastTarget = false;
@@ -120,7 +122,7 @@ HeroInfoTable* buildHeroInfoSheet(GameObject* safeArea) {
     sheet->txtSelectingBuffAttack = sheetLine(right, attack, "txtSelectingBuffAttack", words);
     sheet->txtDurationAttack = sheetLine(right, attack, "txtDurationAttack", words);
 
-    Line skill({0, 1}, {kColumn + 12, -104}, Line::Axis::Down, 0);
+    Line skill({0, 1}, {kColumn + 12, -96}, Line::Axis::Down, 0);
     GameObject* skillTitle = createUIObject("SkillTitle", right);
     skill.add(skillTitle, {kColumn, 44});
     addPanel(skillTitle, colour::woodDark, 14)->raycastTarget = false;

@@ -86,16 +86,16 @@ ItemHero* makeListItem(GameObject* content) {
     item->img = addPortrait(portrait, 40011 + 10 * index, 18);
 
     GameObject* name = createUIObject("Name", face);
-    place(name, {0.5f, 1}, {0.5f, 1}, {0, -128}, {136, 30});
-    item->lb_name = addLabel(name, "lb_name", "", 26, colour::ink);
+    place(name, {0.5f, 1}, {0.5f, 1}, {0, -122}, {140, 34});
+    item->lb_name = addLabel(name, "lb_name", "", 24, colour::ink);
 
     // The price while the kind is for sale.
     GameObject* buy = createUIObject("btn_buy", face);
-    place(buy, {0.5f, 0}, {0.5f, 0}, {0, 8}, {132, 52});
+    place(buy, {0.5f, 0}, {0.5f, 0}, {0, 6}, {132, 46});
     addPanel(buy, colour::berry, 18)->raycastTarget = false;
     GameObject* coin = createUIObject("Coin", buy);
-    place(coin, {0, 0.5f}, {0, 0.5f}, {8, 0}, {34, 34});
-    coinIcon(coin, {34, 34});
+    place(coin, {0, 0.5f}, {0, 0.5f}, {8, 0}, {32, 32});
+    coinIcon(coin, {32, 32});
     GameObject* price = createUIObject("Price", buy);
     place(price, {0, 0.5f}, {0, 0.5f}, {46, 0}, {80, 44});
     item->lb_price = addShadowedLabel(price, "lb_price", "", 28, colour::cream, {0, -2}, colour::shadow,
@@ -104,11 +104,11 @@ ItemHero* makeListItem(GameObject* content) {
 
     // The marker of a kind chosen for the map.
     GameObject* use = createUIObject("btn_use", face);
-    place(use, {0.5f, 0}, {0.5f, 0}, {0, 8}, {132, 52});
+    place(use, {0.5f, 0}, {0.5f, 0}, {0, 6}, {132, 46});
     addPanel(use, colour::leaf, 18)->raycastTarget = false;
     GameObject* useText = createUIObject("Text", use);
     useText->GetComponent<RectTransform>()->fillParent(2);
-    addShadowedLabel(useText, "ms03_InUse", "<b>" + trimmed(TxtTrans::ms03_InUse) + "</b>", 24, colour::cream);
+    addShadowedLabel(useText, "ms02_InUse", "<b>" + trimmed(TxtTrans::ms02_InUse) + "</b>", 24, colour::cream);
     item->btn_use = use;
 
     auto* button = card->AddComponent<Button>();
@@ -169,7 +169,7 @@ HeroSelect* buildHeroTable(GameObject* safeArea, HeroInfoTable* sheet, LanguageI
                                           colour::ink, TextAnchor::MiddleLeft);
     GameObject* hint = createUIObject("Hint", face);
     place(hint, {1, 1}, {1, 1}, {-28, -140}, {660, 36});
-    addLabel(hint, "ms05_ChooseHint", TxtTrans::ms05_ChooseHint, 22, colour::wood, TextAnchor::MiddleRight);
+    addLabel(hint, "ms03_ChooseHint", TxtTrans::ms03_ChooseHint, 22, colour::wood, TextAnchor::MiddleRight);
     GameObject* view = createUIObject("ListView", face);
     place(view, {0.5f, 1}, {0.5f, 1}, {0, -178}, {kListWidth, kCard.y + 8});
     addPanel(view, rgb("#00000012"), 18);

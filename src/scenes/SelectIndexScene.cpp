@@ -13,6 +13,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/HeroInfoSheet.h"
 #include "scenes/HeroTableScreen.h"
+#include "scenes/PlayTimePanels.h"
 #include "scenes/SkillShopScreen.h"
 #include "screens/HeroInfoTable.h"
 #include "screens/HeroSelect.h"
@@ -125,6 +126,9 @@ void buildSelectIndexScene() {
     TeemoSkillTable* skills = buildTeemoSkillTable(tables);
     manager->TeemoSkillTable = skills->gameObject();
     manager->TeemoSkillScript = skills;
+    // The play-time limit's panels, over everything when a battle may not start.
+    manager->SetPlaytimePlanel = buildSetPlaytimePanel(sheets);
+    manager->EndPlaytimePlanel = buildEndPlaytimePanel(sheets);
 }
 
 } // namespace scenes

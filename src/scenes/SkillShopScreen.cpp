@@ -18,7 +18,7 @@ using namespace qm::ui;
 using namespace kit;
 
 constexpr Vector2 kShop{1040, 590};
-constexpr Vector2 kCard{154, 330};
+constexpr Vector2 kCard{154, 372};
 constexpr float kCardGap = 12;
 
 // Keeps the shop's coin counter on the roster's coins.
@@ -93,11 +93,13 @@ void makeOfferCard(GameObject* row, int index, const Offer& offer, TeemoSkillTab
     GameObject* coin = createUIObject("Coin", buyFace);
     place(coin, {0, 0.5f}, {0, 0.5f}, {10, 0}, {34, 34});
     coinIcon(coin, {34, 34});
-    if (Transform* caption = buy->transform()->Find("Face/Price")) {
-        auto* rt = caption->gameObject()->GetComponent<RectTransform>();
-        rt->setOffsetMin({40, 0});
-        caption->gameObject()->GetComponent<Label>()->text = "<b>" + std::to_string(price) + "</b>";
-    }
+    // The price beside the coin: the caption and its shadow move over together.
+    for (const char* part : {"Face/Price", "Face/PriceShadow"})
+        if (Transform* caption = buy->transform()->Find(part)) {
+            auto* rt = caption->gameObject()->GetComponent<RectTransform>();
+            rt->setOffsetMin({rt->offsetMin().x + 40, rt->offsetMin().y});
+            caption->gameObject()->GetComponent<Label>()->text = "<b>" + std::to_string(price) + "</b>";
+        }
 }
 
 GameObject* buildInfoPanel(GameObject* shopFace, TeemoSkillTable* shop, LanguageMotherTreeSkill* words) {

@@ -47,6 +47,11 @@ void SelectMapManager::Update() {
 
 void SelectMapManager::back() {
     if (PopupAlert::closeTopmost()) return;
+    for (const Handle<GameObject>* panel : {&EndPlaytimePlanel, &SetPlaytimePlanel})
+        if (*panel && (*panel)->activeSelf()) {
+            (*panel)->SetActive(false);
+            return;
+        }
     if (HeroInfoTable::ins && HeroInfoTable::ins->isShowing()) {
         HeroInfoTable::ins->pressClose();
         return;

@@ -75,15 +75,14 @@ void TeemoSkillTable::buy(int type) {
         PopupAlert::createPopUpOK(TxtTrans::sm06_OutOfCoin, TxtTrans::ms01_NotEnoughCoins);
         return;
     }
-    // Coins first, then the charges: each is stored as it changes, so a
-    // purchase interrupted between the two never gives charges for free.
-    HeroManage::COIN(HeroManage::COIN() - offer.price);
+    // The coins and the charges change together in the roster's one write,
+    // so the store never holds a purchase half made.
     HeroManage& roster = HeroManage::Instance();
-    if (offer.skillId == 0) {
-        for (int id : kSkillIds) roster.PlusTeemoSkill(id);
-    } else {
-        roster.PlusTeemoSkill(offer.skillId, offer.units);
-    }
+    roster.coin -= offer.price;
+    for (int id : kSkillIds)
+        if (offer.skillId == 0 || offer.skillId == id)
+            if (auto slot = HeroManage::teemoSkillSlot(id)) roster.teemoSkillNum[static_cast<size_t>(*slot)] += offer.units;
+    roster.Save();
     updateTeemoSkill1();
     const std::string message =
         offer.skillId == 0 ? TxtTrans::sm14_BuyP1ASMessage

@@ -256,6 +256,20 @@
     /* sharing on a desktop: the picture saved to the pictures folder */ \
     X(sp08_SavedTo) \
     X(sp09_OpenFolder) \
+    /* the game's own advert cards */ \
+    X(ad01_Season2Awaits) \
+    X(ad02_Season2Line) \
+    X(ad03_RateQuillmere) \
+    X(ad04_RateLine) \
+    X(ad05_TapToClose) \
+    /* store recovery */ \
+    X(k01_ProgressTitle) \
+    X(k02_ProgressRestored) \
+    X(k03_ProgressNotRestored) \
+    /* map board, defender table and skill shop */ \
+    X(ms01_NotEnoughCoins) \
+    X(ms02_InUse) \
+    X(ms03_ChooseHint) \
     /* battle screen: the options popup's confirmations and the next-wave preview */ \
     X(bt01_AreYouSure) \
     X(bt02_RestartLosesBattle) \
@@ -269,13 +283,7 @@
     X(bt10_Ironclad) \
     X(bt11_Hawkrider) \
     X(bt12_Captain) \
-    X(bt13_Warlord) \
-    /* map board, defender table and skill shop */ \
-    X(ms01_NotEnoughCoins) \
-    X(ms02_Buy) \
-    X(ms03_InUse) \
-    X(ms04_Info) \
-    X(ms05_ChooseHint)
+    X(bt13_Warlord)
 
 class TxtTrans {
 public:

@@ -237,6 +237,19 @@ void TxtTrans::setLangEng() {
         .n02_NotAvailableYet = "This is not available yet.\nIt is coming in a later version.",
         .sp08_SavedTo = "Saved to ",
         .sp09_OpenFolder = "Open folder",
+        .ad01_Season2Awaits = "Autumn awaits!",
+        .ad02_Season2Line = "Win the spring maps to open the autumn season.",
+        .ad03_RateQuillmere = "Enjoying Quillmere?",
+        .ad04_RateLine = "Rate it from the title screen: +5 coins.",
+        .ad05_TapToClose = "Tap anywhere to go on",
+        // store recovery
+        .k01_ProgressTitle = "Saved progress",
+        .k02_ProgressRestored = "Your saved progress on this device was damaged. It has been restored.",
+        .k03_ProgressNotRestored = "Your saved progress on this device was damaged, and part of it could not be restored. A copy of the damaged data has been kept.",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "You don't have enough coins for this.\nWin maps to earn more.",
+        .ms02_InUse = "In use",
+        .ms03_ChooseHint = "Tap a defender to choose it or put it back",
         .bt01_AreYouSure = "Are you sure?",
         .bt02_RestartLosesBattle = "Start this map again?\nThe battle so far will be lost.",
         .bt03_MenuLosesBattle = "Leave for the map board?\nThe battle so far will be lost.",
@@ -250,12 +263,6 @@ void TxtTrans::setLangEng() {
         .bt11_Hawkrider = "Hawk rider",
         .bt12_Captain = "Captain",
         .bt13_Warlord = "Warlord",
-        // map board, defender table and skill shop
-        .ms01_NotEnoughCoins = "You don't have enough coins for this.\nWin maps to earn more.",
-        .ms02_Buy = "Buy",
-        .ms03_InUse = "In use",
-        .ms04_Info = "Info",
-        .ms05_ChooseHint = "Tap a defender to choose it or put it back",
     };
     apply(table);
 }

@@ -240,6 +240,19 @@ void TxtTrans::setLangJapan() {
         .n02_NotAvailableYet = "この機能はまだありません。\n今後のバージョンで追加されます。",
         .sp08_SavedTo = "保存先: ",
         .sp09_OpenFolder = "フォルダを開く",
+        .ad01_Season2Awaits = "秋が待っている！",
+        .ad02_Season2Line = "春のマップをクリアして秋のシーズンを開こう。",
+        .ad03_RateQuillmere = "Quillmereは楽しい？",
+        .ad04_RateLine = "タイトル画面から評価すると5コイン！",
+        .ad05_TapToClose = "タップして続ける",
+        // store recovery
+        .k01_ProgressTitle = "セーブデータ",
+        .k02_ProgressRestored = "この端末のセーブデータが破損していましたが、復元しました。",
+        .k03_ProgressNotRestored = "この端末のセーブデータが破損しており、一部を復元できませんでした。破損したデータのコピーは保存してあります。",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "コインが足りません。\nマップに勝ってコインを集めましょう。",
+        .ms02_InUse = "使用中",
+        .ms03_ChooseHint = "ディフェンダーをタップして選択・解除",
         .bt01_AreYouSure = "よろしいですか？",
         .bt02_RestartLosesBattle = "このマップを最初からやり直しますか？\nここまでの戦いは失われます。",
         .bt03_MenuLosesBattle = "マップ選択に戻りますか？\nここまでの戦いは失われます。",
@@ -253,12 +266,6 @@ void TxtTrans::setLangJapan() {
         .bt11_Hawkrider = "鷹騎兵",
         .bt12_Captain = "隊長",
         .bt13_Warlord = "将軍",
-        // map board, defender table and skill shop
-        .ms01_NotEnoughCoins = "コインが足りません。\nマップに勝ってコインを集めましょう。",
-        .ms02_Buy = "購入",
-        .ms03_InUse = "使用中",
-        .ms04_Info = "情報",
-        .ms05_ChooseHint = "ディフェンダーをタップして選択・解除",
     };
     apply(table);
 }

@@ -238,6 +238,19 @@ void TxtTrans::setLangVN() {
         .n02_NotAvailableYet = "Tính năng này chưa có.\nNó sẽ có trong phiên bản sau.",
         .sp08_SavedTo = "Đã lưu vào ",
         .sp09_OpenFolder = "Mở thư mục",
+        .ad01_Season2Awaits = "Mùa thu đang chờ!",
+        .ad02_Season2Line = "Thắng các bản đồ mùa xuân để mở mùa thu.",
+        .ad03_RateQuillmere = "Bạn thích Quillmere?",
+        .ad04_RateLine = "Đánh giá ở màn hình chính: +5 xu.",
+        .ad05_TapToClose = "Chạm vào bất kỳ đâu để tiếp tục",
+        // store recovery
+        .k01_ProgressTitle = "Tiến trình đã lưu",
+        .k02_ProgressRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng. Tiến trình đã được khôi phục.",
+        .k03_ProgressNotRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng và một phần không thể khôi phục. Một bản sao của dữ liệu hỏng đã được giữ lại.",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "Bạn không đủ xu để mua.\nHãy chiến thắng các bản đồ để kiếm thêm.",
+        .ms02_InUse = "Đã chọn",
+        .ms03_ChooseHint = "Chạm vào hộ vệ để chọn hoặc bỏ chọn",
         .bt01_AreYouSure = "Bạn chắc chứ?",
         .bt02_RestartLosesBattle = "Chơi lại bản đồ này?\nTrận đấu hiện tại sẽ mất.",
         .bt03_MenuLosesBattle = "Về bảng bản đồ?\nTrận đấu hiện tại sẽ mất.",
@@ -251,12 +264,6 @@ void TxtTrans::setLangVN() {
         .bt11_Hawkrider = "Kỵ sĩ chim ưng",
         .bt12_Captain = "Đội trưởng",
         .bt13_Warlord = "Lãnh chúa",
-        // map board, defender table and skill shop
-        .ms01_NotEnoughCoins = "Bạn không đủ xu để mua.\nHãy chiến thắng các bản đồ để kiếm thêm.",
-        .ms02_Buy = "Mua",
-        .ms03_InUse = "Đã chọn",
-        .ms04_Info = "Thông tin",
-        .ms05_ChooseHint = "Chạm vào hộ vệ để chọn hoặc bỏ chọn",
     };
     apply(table);
 }

@@ -11,6 +11,7 @@
 #include "screens/PopupAlert.h"
 #include "screens/SelectMapManager.h"
 #include "screens/SelectWorldManager.h"
+#include "storage/KvUserInfo.h"
 #include "storage/KvUserMap.h"
 #include "storage/KvUserMapLevel.h"
 
@@ -32,6 +33,17 @@ GameObject* shownNamed(const char* name) {
 
 class Scenes : public test::SceneTest {
 protected:
+    // A player who has had the world board's first gift: these walks are
+    // about the screens behind it (the gift has tests of its own).
+    void SetUp() override {
+        test::SceneTest::SetUp();
+        KvUserInfo::resetForTests();
+        KvUserInfo::IsShowGiftSkillFirst(true);
+    }
+    void TearDown() override {
+        KvUserInfo::resetForTests();
+        test::SceneTest::TearDown();
+    }
     // The battle's options popup is open: its Menu, then Yes to leaving the battle.
     void leaveBattleFromItsOptions() {
         tap(GameObject::Find("PlayCanvas/SafeArea/popupOptions/Plaque/Face/BtnMenu"));
@@ -134,11 +146,12 @@ TEST_F(Scenes, ALockedWorldStaysShutAndSilent) {
     EXPECT_FALSE(locks[0]->activeSelf());
     EXPECT_TRUE(locks[1]->activeSelf());
 
+    const int music = Audio::mixer().voiceCount();  // the menu theme only
     tap(find("World1"));
     frames(3);
     EXPECT_EQ(activeScene(), sceneName::season);
     EXPECT_EQ(KvUserMap::Instance().currentWorldLevel, 0);
-    EXPECT_EQ(Audio::mixer().voiceCount(), 0);
+    EXPECT_EQ(Audio::mixer().voiceCount(), music);
 }
 
 TEST_F(Scenes, PassingTheFirstWorldOpensTheSecond) {
@@ -181,10 +194,11 @@ TEST_F(Scenes, AnOpenMapStartsItsBattleAndALockedOneDoesNothing) {
     KvUserMap::Instance().lstMapWord[0].lstMapLevel[1].ranking = KvUserMapLevel::Open;
     open(sceneName::index);
 
+    const int music = Audio::mixer().voiceCount();  // the menu theme only
     tap(mapButtons()[2]);  // locked
     frames(2);
     EXPECT_EQ(activeScene(), sceneName::index);
-    EXPECT_EQ(Audio::mixer().voiceCount(), 0);
+    EXPECT_EQ(Audio::mixer().voiceCount(), music);
 
     tap(mapButtons()[1]);
     startChosenMap();
@@ -263,6 +277,8 @@ TEST_F(Scenes, WithoutItsPanelsTheMapSelectionNeverKeepsThePlayerOut) {
     GS::savePlayTime(true, 3600, 1200, false);
     Clock::advance(3600 + 60);
     open(sceneName::index);
+    SelectMapManager::Instance->SetPlaytimePlanel = nullptr;
+    SelectMapManager::Instance->EndPlaytimePlanel = nullptr;
     LogCapture log;
     tap(mapButtons()[0]);
     startChosenMap();

@@ -122,6 +122,7 @@ TEST_F(SkillShopOnTheBoard, OkAndCloseWithoutCallbacksOnlyClick) {
     shop().onClickClose = nullptr;
     for (const char* button : {"BtnOKSkill", "BtnCloseSkill"}) {
         SCOPED_TRACE(button);
+        frames(20);  // the clicks before have ended
         const int voices = Audio::mixer().voiceCount();
         tap(test::buttonOf(button));
         frames(1);
@@ -167,6 +168,23 @@ TEST_F(SkillShopInTheBattle, BuyingUpdatesTheBattlesSkillButtonsAtOnceAndTheOpen
     tap(test::child(battleShop->gameObject(), "Plaque/Face/BtnOKSkill"));
     EXPECT_EQ(oks, 1);
     EXPECT_EQ(activeScene(), sceneName::play);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SkillShop, CheckCoinAnswersForTheSixOffersOnlyByTheirPrices) {
+    struct Case {
+        int type, coins;
+        bool covered;
+    };
+    const Case cases[] = {{1, 15, true}, {1, 14, false}, {2, 20, true}, {2, 19, false}, {3, 5, true},
+                          {4, 10, true}, {4, 9, false},  {6, 4, false}, {0, 999, false}, {7, 999, false}};
+    for (const Case& c : cases) {
+        HeroManage::COIN(c.coins);
+        EXPECT_EQ(TeemoSkillTable::CheckCoin(c.type), c.covered) << "offer " << c.type << " with " << c.coins;
+    }
 }
 
 } // namespace
