@@ -166,6 +166,9 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
     const double frameBudget = 1.0 / displayRefreshRate(w.window);
     const bool paced = !o.fixedStep && o.screenshot.empty() && !o.bench;
     std::vector<double> frameTimes;
+    // What each drawn frame asked of the GPU.
+    long mostTriangles = 0;
+    int mostDrawCalls = 0;
     double firstFrameSinceMain = -1, firstFrameSinceProcess = -1;
     bool screenshotKey = false;
     std::vector<std::string> scriptShots;  // asked for by the input script this frame
@@ -246,6 +249,8 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
             firstFrameSinceProcess = secondsSinceProcessStart();
         }
         frameTimes.push_back(std::chrono::duration<double>(Clock::now() - frameStart).count());
+        mostTriangles = std::max(mostTriangles, renderer.stats().triangles + interface.triangles());
+        mostDrawCalls = std::max(mostDrawCalls, renderer.stats().drawCalls + interface.drawCalls());
         if (lastFrame) break;
 
         if (paced) {
@@ -267,9 +272,11 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
                     firstFrameSinceProcess * 1000, firstFrameSinceMain * 1000);
         std::printf("bench: %zu frames at %dx%d, median frame %.2f ms, 95th percentile %.2f ms\n", frameTimes.size(),
                     dw, dh, median * 1000, p95 * 1000);
-        std::printf("bench: %d draw calls, %d mesh parts, %d quads in the last frame\n",
+        std::printf("bench: %ld triangles, %d draw calls, %d mesh parts, %d quads in the last frame\n",
+                    renderer.stats().triangles + interface.triangles(),
                     renderer.stats().drawCalls + interface.drawCalls(), renderer.stats().meshParts,
                     renderer.stats().quads);
+        std::printf("bench: at most %ld triangles and %d draw calls in a frame\n", mostTriangles, mostDrawCalls);
         std::printf("bench: peak memory %.1f MiB\n", peakMemoryKiB() / 1024.0);
         std::fflush(stdout);
     }

@@ -405,6 +405,7 @@ void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
                               reinterpret_cast<void*>(base + offsetof(Instance, colour)));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
         ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(m.indexCount / 3) * static_cast<long>(count);
     };
 
     glDisable(GL_BLEND);
@@ -462,6 +463,7 @@ void Renderer::drawQuads(std::vector<QuadGroup>& groups, bool sort) {
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(at), static_cast<GLsizei>(count));
         ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(count / 3);
         at += count;
         i = j;
     }
@@ -492,6 +494,7 @@ void Renderer::drawWorld(const CameraView& cam) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    ++stats_.triangles;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -548,6 +551,7 @@ void Renderer::drawWorld(const CameraView& cam) {
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
+        ++stats_.triangles;
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

@@ -52,6 +52,7 @@ public:
         int drawCalls = 0;
         int meshParts = 0;
         int quads = 0;
+        long triangles = 0;  // handed to the rasteriser, culled ones included
     };
     const Stats& stats() const { return stats_; }
     int samples() const { return samples_; }
