@@ -33,6 +33,34 @@ glm::vec3 srgbToLinear(glm::vec3 c) {
 
 int shapeIndex(MeshShape s) { return static_cast<int>(s); }
 
+int slotOf(MeshShape s, int detail) { return shapeIndex(s) * mesh::kDetailLevels + detail; }
+
+// Radius of the ball around each unit shape (box, sphere, cylinder, cone,
+// capsule, plane), centred on its origin.
+constexpr float kBoundingRadius[6] = {0.8661f, 0.5f, 0.7072f, 0.7072f, 1.0f, 0.7072f};
+
+// The six planes (inward normals) of what a view-projection sees, from
+// its rows; a point p is inside when dot(plane.xyz, p) + plane.w >= 0.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& vp) {
+        const glm::vec4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]);
+        const glm::vec4 r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
+        const glm::vec4 r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]);
+        const glm::vec4 r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+        const glm::vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            const float len = glm::length(glm::vec3(raw[i]));
+            planes[i] = len > 0 ? raw[i] / len : glm::vec4(0, 0, 0, 1);
+        }
+    }
+    bool outside(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+        return false;
+    }
+};
+
 } // namespace
 
 CameraView cameraView(int width, int height) {
@@ -86,9 +114,10 @@ bool Renderer::init(int width, int height, int samples) {
 
     glGenBuffers(1, &instanceVbo_);
     for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone,
-                            MeshShape::Capsule, MeshShape::Plane}) {
-        const mesh::MeshData data = mesh::make(shape);
-        ShapeMesh& m = shapes_[shapeIndex(shape)];
+                            MeshShape::Capsule, MeshShape::Plane})
+    for (int detail = 0; detail < (mesh::hasDetailLevels(shape) ? mesh::kDetailLevels : 1); ++detail) {
+        const mesh::MeshData data = mesh::make(shape, detail);
+        ShapeMesh& m = shapes_[slotOf(shape, detail)];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -257,6 +286,10 @@ void Renderer::gather(const CameraView& cam) {
 
     const GLuint white = sprites_.white().id;
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - cam.position, cam.forward); };
+    const glm::mat4 viewProj = cam.projection * cam.view;
+    const Frustum frustum(viewProj);
+    // Pixels on screen per world unit of size at a clip-space w of 1.
+    const float pixelsPerUnit = std::abs(cam.projection[1][1]) * 0.5f * static_cast<float>(height_);
 
     for (const auto& owned : Engine::objects()) {
         GameObject* o = owned.get();
@@ -276,15 +309,32 @@ void Renderer::gather(const CameraView& cam) {
                     const glm::mat3 m3(m);
                     const float det = glm::determinant(m3);
                     if (!(std::abs(det) > 1e-12f)) continue;  // flattened to nothing
-                    const glm::mat3 n = glm::transpose(glm::inverse(m3));
-                    Instance inst{m, glm::vec4(n[0], part.emissive), glm::vec4(n[1], 0), glm::vec4(n[2], 0),
-                                  part.color * mr->tint};
+                    const glm::vec4 colour = part.color * mr->tint;
+                    if (colour.a <= 0.001f) continue;
+                    const glm::vec3 centre(m[3]);
+                    const float sx = glm::length(m3[0]), sy = glm::length(m3[1]), sz = glm::length(m3[2]);
                     const int shape = shapeIndex(part.shape);
-                    if (inst.colour.a < 0.999f) {
-                        if (inst.colour.a > 0.001f) transparent_.push_back({shape, inst, depthOf(glm::vec3(m[3]))});
-                    } else {
-                        solid_[shape].push_back(inst);
+                    if (frustum.outside(centre, kBoundingRadius[shape] * std::max({sx, sy, sz}))) {
+                        ++stats_.culledParts;
+                        continue;
                     }
+                    int detail = 0;
+                    if (mesh::hasDetailLevels(part.shape)) {
+                        // The round outline: across every axis for a sphere, across
+                        // the two that turn around the axis for the others.
+                        const float round = 0.5f * (part.shape == MeshShape::Sphere ? std::max({sx, sy, sz})
+                                                                                      : std::max(sx, sz));
+                        const float w = glm::dot(glm::vec4(viewProj[0][3], viewProj[1][3], viewProj[2][3],
+                                                           viewProj[3][3]),
+                                                 glm::vec4(centre, 1));
+                        // Closer than its own size: the finest, whatever the sum says.
+                        if (w > round) detail = mesh::detailFor(part.shape, round * pixelsPerUnit / w);
+                    }
+                    const glm::mat3 n = glm::transpose(glm::inverse(m3));
+                    Instance inst{m, glm::vec4(n[0], part.emissive), glm::vec4(n[1], 0), glm::vec4(n[2], 0), colour};
+                    const int slot = slotOf(part.shape, detail);
+                    if (colour.a < 0.999f) transparent_.push_back({slot, inst, depthOf(centre)});
+                    else solid_[slot].push_back(inst);
                 }
             } else if (auto* bs = dynamic_cast<BlobShadow*>(c)) {
                 const glm::vec3 p = t->position();
@@ -371,8 +421,8 @@ void Renderer::setSceneUniforms(const Shader& s, const CameraView& cam) {
 
 void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
     staging_.clear();
-    size_t firsts[6];
-    for (int s = 0; s < 6; ++s) {
+    size_t firsts[kSlots];
+    for (int s = 0; s < kSlots; ++s) {
         firsts[s] = staging_.size();
         staging_.insert(staging_.end(), solid_[s].begin(), solid_[s].end());
     }
@@ -410,7 +460,7 @@ void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < kSlots; ++s)
         if (!solid_[s].empty()) draw(s, firsts[s], solid_[s].size());
     stats_.meshParts = static_cast<int>(staging_.size());
 
@@ -431,8 +481,8 @@ void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
         size_t i = 0;
         while (i < transparent_.size()) {
             size_t j = i + 1;
-            while (j < transparent_.size() && transparent_[j].shape == transparent_[i].shape) ++j;
-            draw(transparent_[i].shape, firstTransparent + i, j - i);
+            while (j < transparent_.size() && transparent_[j].slot == transparent_[i].slot) ++j;
+            draw(transparent_[i].slot, firstTransparent + i, j - i);
             i = j;
         }
     }

@@ -53,6 +53,7 @@ public:
         int meshParts = 0;
         int quads = 0;
         long triangles = 0;  // handed to the rasteriser, culled ones included
+        int culledParts = 0; // outside the view, not drawn
     };
     const Stats& stats() const { return stats_; }
     int samples() const { return samples_; }
@@ -84,7 +85,7 @@ private:
         size_t count;    // vertices
     };
     struct Transparent {
-        int shape;
+        int slot;
         Instance instance;
         float distance;
     };
@@ -102,7 +103,10 @@ private:
     SpriteCache& sprites_;
     TextCache& texts_;
     Shader meshShader_, skyShader_, quadShader_, postShader_;
-    ShapeMesh shapes_[6];
+    // One mesh per shape and level of detail (slot = shape * levels + level);
+    // shapes without levels fill only their first.
+    static constexpr int kSlots = 6 * mesh::kDetailLevels;
+    ShapeMesh shapes_[kSlots];
     GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint emptyVao_ = 0;
@@ -114,7 +118,7 @@ private:
     bool offscreen_ = false;
 
     // This frame's gathered scene.
-    std::vector<Instance> solid_[6];
+    std::vector<Instance> solid_[kSlots];
     std::vector<Transparent> transparent_;
     std::vector<Instance> staging_;
     std::vector<QuadVertex> quadVerts_;
