@@ -1,6 +1,7 @@
 #include "backend/Backend.h"
 
 #include "backend/Fonts.h"
+#include "backend/FrameSettings.h"
 #include "backend/Gl.h"
 #include "backend/InputPump.h"
 #include "backend/Renderer.h"
@@ -254,9 +255,12 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
         if (lastFrame) break;
 
         if (paced) {
-            // Sleep off what is left of the frame (vsync usually leaves nothing).
+            // Sleep off what is left of the frame (vsync usually leaves
+            // nothing, unless the menu rests).
+            const double sinceInput = std::chrono::duration<double>(Clock::now() - lastInput).count();
+            const double interval = frameInterval(frameBudget, sinceInput, o.busy && o.busy());
             const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-            const double left = frameBudget - spent - 0.0005;
+            const double left = interval - spent - 0.0005;
             if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
         }
     }
@@ -306,9 +310,9 @@ int run(const Options& o) {
             int dw = 0, dh = 0;
             SDL_GL_GetDrawableSize(w.window, &dw, &dh);
             Application::setScreenSize(dw, dh);
+            const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
             Log::info(std::string("Window: ") + std::to_string(dw) + "x" + std::to_string(dh) + ", " +
-                      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+                      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + glRenderer +
                       (w.vsync ? ", vsync" : ", no vsync (paced to the display)"));
 
             Fonts fonts;
@@ -318,7 +322,8 @@ int run(const Options& o) {
             TextCache texts(fonts);
             Renderer renderer(sprites, texts);
             UiRenderer interface(sprites, texts);
-            if (renderer.init(dw, dh, 4) && interface.init()) status = play(o, w, renderer, interface, texts, mainStart);
+            const int samples = chooseMsaa(o.msaa, std::getenv("QUILLMERE_MSAA"), glRenderer);
+            if (renderer.init(dw, dh, samples) && interface.init()) status = play(o, w, renderer, interface, texts, mainStart);
             else Log::error("Renderer: cannot start");
             ui::setTextMeasurer(nullptr);
         }
