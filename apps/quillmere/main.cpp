@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "scenes/GameComponents.h"
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
     Flags flags;
     if (int rc = parseFlags(argc, argv, flags); rc != 0) return rc < 0 ? 0 : rc;
 
+    qm::Log::info("Resources: assets from " + qm::Resources::root());
     bootstrap::loadGlobalState();
     if (!flags.lang.empty()) {
         // A developer's check of the fonts: this run only, nothing stored.
