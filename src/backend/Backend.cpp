@@ -248,6 +248,8 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
             glFinish();
             firstFrameSinceMain = std::chrono::duration<double>(Clock::now() - mainStart).count();
             firstFrameSinceProcess = secondsSinceProcessStart();
+            // The first frame is on screen: now the rest of the shaders.
+            renderer.finishStartUp();
         }
         frameTimes.push_back(std::chrono::duration<double>(Clock::now() - frameStart).count());
         mostTriangles = std::max(mostTriangles, renderer.stats().triangles + interface.triangles());

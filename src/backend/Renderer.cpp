@@ -104,13 +104,56 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
+namespace {
+
+// The end of a 3D fragment shader, encoding by itself when asked.
+std::string sceneBody(bool encode, const char* body) {
+    return std::string(encode ? "#define QM_ENCODE_SRGB 1\n" : "") + shaders::kColourSpace + shaders::kSceneOutput + body;
+}
+
+} // namespace
+
+bool Renderer::buildScenePrograms() {
+    // Only the programs this kind of frame draws with: with an offscreen
+    // frame the last pass lays the sky under the scene; without one the sky
+    // is a pass of its own and the 3D programs encode by themselves.
+    const bool encode = !offscreen_;
+    const std::string cs = shaders::kColourSpace;
+    bool ok = meshShader_.build("mesh", shaders::kMeshVertex, sceneBody(encode, shaders::kMeshFragment));
+    ok = quadShader_.build("quad", shaders::kQuadVertex, sceneBody(encode, shaders::kQuadFragment)) && ok;
+    if (offscreen_) ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
+    else ok = skyShader_.build("sky", shaders::kFullscreenVertex, cs + shaders::kSkyFragment) && ok;
+    programsEncode_ = encode;
+    // The pictures' program follows the others' way of writing.
+    if (texturedBuilt_) {
+        texturedBuilt_ = false;
+        texturedProgram();
+    }
+    return ok;
+}
+
+bool Renderer::texturedProgram() {
+    if (texturedBuilt_) return true;
+    if (texturedFailed_) return false;
+    if (!texturedQuadShader_.build("textured quad", shaders::kQuadVertex,
+                                   sceneBody(programsEncode_, shaders::kTexturedQuadFragment))) {
+        texturedFailed_ = true;
+        return false;
+    }
+    texturedQuadShader_.use();
+    glUniform1i(texturedQuadShader_.uniform("uTexture"), 0);
+    texturedBuilt_ = true;
+    return true;
+}
+
+void Renderer::finishStartUp() { texturedProgram(); }
+
 bool Renderer::init(int width, int height, int samples) {
-    const std::string cs = shaders::kColourSpace, scene = cs + shaders::kSceneOutput;
-    bool ok = meshShader_.build("mesh", shaders::kMeshVertex, scene + shaders::kMeshFragment);
-    ok = skyShader_.build("sky", shaders::kFullscreenVertex, cs + shaders::kSkyFragment) && ok;
-    ok = quadShader_.build("quad", shaders::kQuadVertex, scene + shaders::kQuadFragment) && ok;
-    ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
-    if (!ok) return false;
+    width_ = width;
+    height_ = height;
+    wantSamples_ = samples;
+    if (!buildTargets()) Log::warning("Renderer: no offscreen target; drawing straight to the screen");
+    if (!buildScenePrograms()) return false;
 
     glGenBuffers(1, &instanceVbo_);
     for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone,
@@ -158,11 +201,6 @@ bool Renderer::init(int width, int height, int samples) {
 
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
-
-    width_ = width;
-    height_ = height;
-    wantSamples_ = samples;
-    if (!buildTargets()) Log::warning("Renderer: no offscreen target; drawing straight to the screen");
     return gl::checkErrors("renderer start-up");
 }
 
@@ -172,6 +210,8 @@ void Renderer::resize(int width, int height) {
     height_ = height;
     destroyTargets();
     buildTargets();
+    // Lost (or regained) the offscreen frame: the programs write the other way.
+    if (programsEncode_ == offscreen_) buildScenePrograms();
 }
 
 void Renderer::destroyTargets() {
@@ -416,7 +456,6 @@ void Renderer::setSceneUniforms(const Shader& s, const CameraView& cam) {
     glUniform3fv(s.uniform("uCameraPos"), 1, &cam.position[0]);
     glUniform3fv(s.uniform("uFogColour"), 1, &horizon_[0]);
     glUniform3f(s.uniform("uFog"), cam.farClip * kFogStart, cam.farClip, kFogStrength);
-    glUniform1f(s.uniform("uEncode"), offscreen_ ? 0.f : 1.f);
 }
 
 void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
@@ -471,7 +510,7 @@ void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -2);
-    drawQuads(shadows_, false);
+    drawQuads(shadows_, false, quadShader_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
 
@@ -488,7 +527,7 @@ void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
     }
 }
 
-void Renderer::drawQuads(std::vector<QuadGroup>& groups, bool sort) {
+void Renderer::drawQuads(std::vector<QuadGroup>& groups, bool sort, const Shader& shader) {
     if (groups.empty()) return;
     if (sort)
         std::stable_sort(groups.begin(), groups.end(),
@@ -497,7 +536,7 @@ void Renderer::drawQuads(std::vector<QuadGroup>& groups, bool sort) {
     for (const QuadGroup& g : groups)
         sortedVerts_.insert(sortedVerts_.end(), quadVerts_.begin() + static_cast<std::ptrdiff_t>(g.first),
                             quadVerts_.begin() + static_cast<std::ptrdiff_t>(g.first + g.count));
-    quadShader_.use();
+    shader.use();
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sortedVerts_.size() * sizeof(QuadVertex)),
@@ -509,7 +548,9 @@ void Renderer::drawQuads(std::vector<QuadGroup>& groups, bool sort) {
         while (j < groups.size() && groups[j].texture == groups[i].texture && groups[j].additive == groups[i].additive)
             count += groups[j++].count;
         glBindTexture(GL_TEXTURE_2D, groups[i].texture);
-        if (groups[i].additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        // Light adds to what is there and covers nothing: the sky laid under
+        // later still shows through it.
+        if (groups[i].additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(at), static_cast<GLsizei>(count));
         ++stats_.drawCalls;
@@ -531,20 +572,23 @@ void Renderer::drawWorld(const CameraView& cam) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepthf(1);
+    // Nothing covered yet: the last pass puts the sky where it stays so.
+    glClearColor(0, 0, 0, 0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
 
-    // Sky first, behind everything.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    skyShader_.use();
-    glUniform3fv(skyShader_.uniform("uTop"), 1, &zenith_[0]);
-    glUniform3fv(skyShader_.uniform("uHorizon"), 1, &horizon_[0]);
-    glUniform1f(skyShader_.uniform("uEncode"), offscreen_ ? 0.f : 1.f);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-    ++stats_.triangles;
+    if (!offscreen_) {
+        // Straight to the screen: the sky first, behind everything.
+        skyShader_.use();
+        glUniform3fv(skyShader_.uniform("uTop"), 1, &zenith_[0]);
+        glUniform3fv(skyShader_.uniform("uHorizon"), 1, &horizon_[0]);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        ++stats_.triangles;
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -570,7 +614,8 @@ void Renderer::drawWorld(const CameraView& cam) {
     glUniform3fv(meshShader_.uniform("uSky"), 1, &sky_[0]);
     glUniform3fv(meshShader_.uniform("uGround"), 1, &ground_[0]);
     setSceneUniforms(quadShader_, cam);
-    glUniform1i(quadShader_.uniform("uTexture"), 0);
+    const bool pictures = !labels_.empty() && texturedProgram();
+    if (pictures) setSceneUniforms(texturedQuadShader_, cam);
 
     meshShader_.use();
     drawMeshes(viewProj);
@@ -578,8 +623,8 @@ void Renderer::drawWorld(const CameraView& cam) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    drawQuads(effects_, true);
-    drawQuads(labels_, true);
+    drawQuads(effects_, true, quadShader_);
+    if (pictures) drawQuads(labels_, true, texturedQuadShader_);
     glDepthMask(GL_TRUE);
 
     if (offscreen_) {
@@ -596,6 +641,8 @@ void Renderer::drawWorld(const CameraView& cam) {
         postShader_.use();
         glUniform1i(postShader_.uniform("uScene"), 0);
         glUniform1f(postShader_.uniform("uVignette"), kVignette);
+        glUniform3fv(postShader_.uniform("uTop"), 1, &zenith_[0]);
+        glUniform3fv(postShader_.uniform("uHorizon"), 1, &horizon_[0]);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneTexture_);
         glBindVertexArray(emptyVao_);
