@@ -37,7 +37,7 @@ inline constexpr int kDetailLevels = 5;
 // Segments around the round shapes at each level.
 inline constexpr int kDetailSegments[kDetailLevels] = {28, 18, 12, 8, 6};
 // How far (in pixels) a drawn outline may fall inside the true one.
-inline constexpr float kOutlineTolerance = 0.6f;
+inline constexpr float kOutlineTolerance = 1.0f;
 
 // The level for a part whose round outline is `radiusPixels` across on
 // screen (its radius, in the target's pixels); boxes and planes have one.

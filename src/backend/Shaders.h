@@ -17,6 +17,9 @@ vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
 }
+vec3 toLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
 )";
 
 // The end of every 3D fragment shader: haze by distance, then the write
@@ -50,25 +53,25 @@ layout(location = 7) in vec4 aNormal1;
 layout(location = 8) in vec4 aNormal2;
 layout(location = 9) in vec4 aColour;
 uniform mat4 uViewProj;
-out vec3 vWorld;
+// How self-lit the part is rides in the world position's w: a software
+// renderer keeps every output of every triangle it bins, one fewer is
+// less to keep.
+out vec4 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
-out float vEmissive;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vWorld = vec4(world.xyz, aNormal0.w);
     vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
     vColour = aColour;
-    vEmissive = aNormal0.w;
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
+in vec4 vWorld;  // w: how self-lit
 in vec3 vNormal;
 in vec4 vColour;
-in float vEmissive;
 uniform vec3 uLightDir;     // the way the sunlight travels
 uniform vec3 uLightColour;  // already times its intensity
 uniform vec3 uSky;
@@ -77,7 +80,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
-    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 v = normalize(uCameraPos - vWorld.xyz);
     float ndl = dot(n, l);
     // A little wrap keeps the turned-away side from going flat.
     float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
@@ -93,7 +96,7 @@ void main() {
     float rim = r1 * r1 * r1 * 0.22;
     vec3 albedo = vColour.rgb;
     vec3 lit = albedo * (ambient + uLightColour * diffuse) + uLightColour * specular + uSky * rim * (0.35 + albedo);
-    writeScene(mix(lit, albedo * 1.4 + 0.05, clamp(vEmissive, 0.0, 1.0)), vColour.a, vWorld);
+    writeScene(mix(lit, albedo * 1.4 + 0.05, clamp(vWorld.w, 0.0, 1.0)), vColour.a, vWorld.xyz);
 }
 )";
 
@@ -168,9 +171,10 @@ inline constexpr const char* kTexturedQuadFragment = R"(
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColour;
-uniform sampler2D uTexture;
+uniform sampler2D uTexture;  // sRGB values, as the pictures are stored
 void main() {
-    vec4 c = vColour * texture(uTexture, vUv);
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = vColour * vec4(toLinear(t.rgb), t.a);
     writeScene(c.rgb, c.a, vWorld);
 }
 )";
@@ -194,11 +198,12 @@ void main() {
     vec2 d = vUv - 0.5;
     c *= 1.0 - uVignette * dot(d, d) * 2.0;
     c = toSrgb(c);
-    // A touch of noise hides banding in the sky's gradient. The pattern
-    // repeats every 64 pixels so the sine's argument stays small enough for
-    // medium precision.
+    // A touch of noise hides banding in the sky's gradient: interleaved
+    // gradient noise, two multiplications and fractions (a sine costs a
+    // software renderer far more to build). The pattern repeats every 64
+    // pixels so the products stay small enough for medium precision.
     vec2 cell = mod(gl_FragCoord.xy, 64.0);
-    float n = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 437.585);
+    float n = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715))));
     fragColour = vec4(c + (n - 0.5) / 255.0, 1.0);
 }
 )";
@@ -240,8 +245,8 @@ float roundedBox(vec2 p, vec2 halfSize, float r) {
 void main() {
     vec4 c = vColour;
     if (vStyle.y > 0.5) {
-        vec4 t = texture(uTexture, vUv);
-        c *= vec4(toSrgb(t.rgb), t.a);
+        // Pictures are stored as they are drawn, in sRGB.
+        c *= texture(uTexture, vUv);
     }
     if (vStyle.y < 1.5) {
         // Anti-aliased edges (and rounded corners) from the distance to the rect.
