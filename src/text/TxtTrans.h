@@ -252,7 +252,20 @@
     X(t20_Ignore) \
     /* features that are not in the game yet */ \
     X(n01_ComingSoon) \
-    X(n02_NotAvailableYet)
+    X(n02_NotAvailableYet) \
+    /* sharing on a desktop: the picture saved to the pictures folder */ \
+    X(sp08_SavedTo) \
+    X(sp09_OpenFolder) \
+    /* the game's own advert cards */ \
+    X(ad01_Season2Awaits) \
+    X(ad02_Season2Line) \
+    X(ad03_RateQuillmere) \
+    X(ad04_RateLine) \
+    X(ad05_TapToClose) \
+    /* store recovery */ \
+    X(k01_ProgressTitle) \
+    X(k02_ProgressRestored) \
+    X(k03_ProgressNotRestored)
 
 class TxtTrans {
 public:
