@@ -265,7 +265,11 @@
     /* store recovery */ \
     X(k01_ProgressTitle) \
     X(k02_ProgressRestored) \
-    X(k03_ProgressNotRestored)
+    X(k03_ProgressNotRestored) \
+    /* map board, defender table and skill shop */ \
+    X(ms01_NotEnoughCoins) \
+    X(ms02_InUse) \
+    X(ms03_ChooseHint)
 
 class TxtTrans {
 public:
