@@ -4,11 +4,17 @@
 
 #include "core/GS.h"
 #include "core/Names.h"
+#include "core/PublisherLink.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "screens/PopupAlert.h"
 #include "sound/SoundManager.h"
+#include "storage/HeroManage.h"
+#include "storage/KvUserInfo.h"
+#include "text/SetTxtLang.h"
 #include "text/TxtTrans.h"
 
 using namespace qm;
@@ -32,19 +38,148 @@ void StartGame::Start() {
 
     setUpStartScreen();
     SetUIMenuPlayTime();
+    showStoreNotice();
 }
 
 void StartGame::setUpStartScreen() {
     if (versionTxt) versionTxt->text = TxtTrans::b05_Version + " " + Application::version();
-    // The advert request, the share hint, the sound buttons and the first
-    // start's language choice follow here, in that order, as their panels
-    // join the title screen.
+    // A full-screen advert, when its interval has passed, is asked for here
+    // once the game shows adverts.
+    checkGuideShareMenu();
+    CheckSoundStatus();
+    StartCoroutine(IE_selectLang());
+}
+
+void StartGame::showStoreNotice() {}
+
+void StartGame::checkGuideShareMenu() {
+    GS::ensureLoaded();
+    // Counted in memory only: a new run counts again from the stored value,
+    // and only dismissing the hint is stored (as 3).
+    if (GS::shareGuideMenu == 0 || GS::shareGuideMenu == 1) ++GS::shareGuideMenu;
+    Log::info("checkGuideShareMenu, shareGuideMenu=" + std::to_string(GS::shareGuideMenu));
+    if (panelGuideShareMenu) panelGuideShareMenu->SetActive(GS::shareGuideMenu == 2);
+}
+
+void StartGame::CheckSoundStatus() {
+    GS::ensureLoaded();
+    if (btnSoundOn) btnSoundOn->SetActive(GS::isSoundOn);
+    if (btnSoundOff) btnSoundOff->SetActive(!GS::isSoundOn);
+}
+
+Routine StartGame::IE_selectLang() {
+    co_await nextFrame();
+    if (TxtTrans::isSetLanguageFirstTime) {
+        TxtTrans::isSetLanguageFirstTime = false;
+        pressLanguage();
+    }
 }
 
 void StartGame::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) ShowExitPopup();
+    if (Input::GetKeyDown(KeyCode::Escape) && !closeTopPanel()) ShowExitPopup();
     UpdateTimeCountDown();
 }
+
+bool StartGame::closeTopPanel() {
+    if (PopupAlert::closeTopmost()) return true;
+    if (popupSetlang && popupSetlang->activeSelf()) {
+        press_ExitLang();
+        return true;
+    }
+    if (panelThankRate && panelThankRate->activeSelf()) {
+        pressDoneThankRate();
+        return true;
+    }
+    if (exitPopup && exitPopup->activeSelf()) {
+        NotExitGame();
+        return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ sound
+
+void StartGame::OnClickSoundOn() {
+    if (btnSoundOn) btnSoundOn->SetActive(false);
+    if (btnSoundOff) btnSoundOff->SetActive(true);
+    GS::setSound(false);
+    AudioListener::volume = 0.0f;
+}
+
+void StartGame::OnClickSoundOff() {
+    // The sound goes on first, so its click is heard.
+    GS::setSound(true);
+    AudioListener::volume = 1.0f;
+    SoundManager::playButtonCommon();
+    if (btnSoundOn) btnSoundOn->SetActive(true);
+    if (btnSoundOff) btnSoundOff->SetActive(false);
+}
+
+// --------------------------------------------------------------- language
+
+void StartGame::pressLanguage() {
+    SoundManager::playButtonCommon();
+    if (SetTxtLang* lang = SetTxtLang::ins.get()) lang->setUIBtnLang();
+    if (popupSetlang) popupSetlang->SetActive(true);
+}
+
+void StartGame::press_ExitLang() {
+    SoundManager::playButtonCommon();
+    if (popupSetlang) popupSetlang->SetActive(false);
+}
+
+// ----------------------------------------------------------------- rating
+
+void StartGame::OnClickRateUs() {
+    SoundManager::playButtonCommon();
+    if (!GS::InternetStatus()) {
+        PopupAlert::createPopUpOK(TxtTrans::r07_Error, TxtTrans::r06_RatingInternetProblem);
+        return;
+    }
+    if (GS::guideStep != 0 && !KvUserInfo::IsRatedGame()) {
+        KvUserInfo::IsRatedGame(true);
+        // The thank-you panel says "+5 coins": the first rating pays them
+        // here as it does from the battle's options and win screen.
+        HeroManage::COIN(HeroManage::COIN() + 5);
+        StartCoroutine(IE_showThankRate());
+    }
+    Application::OpenURL(GS::linkRate);
+}
+
+Routine StartGame::IE_showThankRate() {
+    co_await seconds(0.5);
+    if (panelThankRate) panelThankRate->SetActive(true);
+}
+
+void StartGame::pressDoneThankRate() {
+    SoundManager::playButtonCommon();
+    if (panelThankRate) panelThankRate->SetActive(false);
+}
+
+// ----------------------------------------------------- sharing, publisher
+
+void StartGame::pressShare() {
+    SoundManager::playButtonCommon();
+    // Sharing the title screen comes with the share sheet.
+    showNotAvailableYet();
+}
+
+void StartGame::pressOKguideShare() {
+    SoundManager::playButtonCommon();
+    offShareGuideMenu();
+}
+
+void StartGame::offShareGuideMenu() {
+    if (panelGuideShareMenu) panelGuideShareMenu->SetActive(false);
+    GS::setShareMenuGuide();
+}
+
+void StartGame::pressLinkOmbrix() {
+    SoundManager::playButtonCommon();
+    Application::OpenURL(PublisherLink::page());
+}
+
+void StartGame::showNotAvailableYet() { PopupAlert::createPopUpOK(TxtTrans::n01_ComingSoon, TxtTrans::n02_NotAvailableYet); }
 
 void StartGame::Press_Play() {
     SoundManager::playButtonCommon();
@@ -64,11 +199,19 @@ void StartGame::showSettimePanel(bool isPlayAfterSet) {
         return;
     }
     // Until the title screen has its play-time settings, nobody may be kept
-    // from playing by a panel that isn't there.
+    // from playing by a panel that isn't there, and the play-time button
+    // says honestly that they are still to come.
     if (isPlayAfterSet) {
         Log::info("StartGame: no play-time settings on this screen; on to the world selection");
         SceneManager::LoadScene(sceneName::season);
+    } else {
+        showNotAvailableYet();
     }
+}
+
+void StartGame::pressSetTime() {
+    SoundManager::playButtonCommon();
+    showSettimePanel(false);
 }
 
 void StartGame::SetUIMenuPlayTime() {

@@ -252,7 +252,14 @@
     X(t20_Ignore) \
     /* features that are not in the game yet */ \
     X(n01_ComingSoon) \
-    X(n02_NotAvailableYet)
+    X(n02_NotAvailableYet) \
+    /* start screen: the title's subtitle, the languages by their own */ \
+    /* names (the same in every table) and the publisher's link */ \
+    X(st01_TitleSubtitle) \
+    X(st02_LangEnglish) \
+    X(st03_LangVietnamese) \
+    X(st04_LangJapanese) \
+    X(st05_MoreGames)
 
 class TxtTrans {
 public:

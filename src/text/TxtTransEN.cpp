@@ -235,6 +235,13 @@ void TxtTrans::setLangEng() {
         .t20_Ignore = "Ignore",
         .n01_ComingSoon = "Coming soon",
         .n02_NotAvailableYet = "This is not available yet.\nIt is coming in a later version.",
+
+        // start screen
+        .st01_TitleSubtitle = "Guardians of the Mother Tree",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "More games by Ombrix",
     };
     apply(table);
 }

@@ -238,6 +238,13 @@ void TxtTrans::setLangJapan() {
         .t20_Ignore = "スキップ",
         .n01_ComingSoon = "近日公開",
         .n02_NotAvailableYet = "この機能はまだありません。\n今後のバージョンで追加されます。",
+
+        // start screen
+        .st01_TitleSubtitle = "母なる樹の守り手",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "Ombrixの他のゲーム",
     };
     apply(table);
 }

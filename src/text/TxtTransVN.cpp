@@ -236,6 +236,13 @@ void TxtTrans::setLangVN() {
         .t20_Ignore = "Bỏ qua",
         .n01_ComingSoon = "Sắp ra mắt",
         .n02_NotAvailableYet = "Tính năng này chưa có.\nNó sẽ có trong phiên bản sau.",
+
+        // start screen
+        .st01_TitleSubtitle = "Những người bảo vệ Cây Mẹ",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "Trò chơi khác của Ombrix",
     };
     apply(table);
 }
