@@ -318,6 +318,11 @@ bool AudioSource::isPlaying() const {
     return m.channelHasVoices(channel_) && !m.channelPaused(channel_);
 }
 
+bool AudioSource::isPaused() const {
+    const Mixer& m = Audio::mixer();
+    return m.channelPaused(channel_) && m.channelHasVoices(channel_);
+}
+
 float AudioSource::time() const { return static_cast<float>(Audio::mixer().voiceTime(main_)); }
 
 void AudioSource::OnEnable() {

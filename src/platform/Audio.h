@@ -201,6 +201,8 @@ public:
     void PlayOneShot(AudioClipRef clip, float volumeScale = 1);
     // Something of this source is sounding (not paused, not ended).
     bool isPlaying() const;
+    // Held by Pause() with something left to play.
+    bool isPaused() const;
     // Seconds into the clip started by Play(), 0 when it is not playing.
     float time() const;
 
