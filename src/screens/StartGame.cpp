@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GS.h"
+#include "core/Links.h"
 #include "core/Names.h"
 #include "core/PublisherLink.h"
 #include "platform/Application.h"
@@ -102,14 +103,22 @@ bool StartGame::closeTopPanel() {
 void StartGame::OnClickSoundOn() {
     if (btnSoundOn) btnSoundOn->SetActive(false);
     if (btnSoundOff) btnSoundOff->SetActive(true);
-    GS::setSound(false);
-    AudioListener::volume = 0.0f;
+    if (SoundManager* sound = SoundManager::instance.get()) {
+        sound->setSoundOff();
+    } else {
+        GS::setSound(false);
+        AudioListener::volume = 0.0f;
+    }
 }
 
 void StartGame::OnClickSoundOff() {
     // The sound goes on first, so its click is heard.
-    GS::setSound(true);
-    AudioListener::volume = 1.0f;
+    if (SoundManager* sound = SoundManager::instance.get()) {
+        sound->setSoundOn();
+    } else {
+        GS::setSound(true);
+        AudioListener::volume = 1.0f;
+    }
     SoundManager::playButtonCommon();
     if (btnSoundOn) btnSoundOn->SetActive(true);
     if (btnSoundOff) btnSoundOff->SetActive(false);
@@ -143,7 +152,7 @@ void StartGame::OnClickRateUs() {
         HeroManage::COIN(HeroManage::COIN() + 5);
         StartCoroutine(IE_showThankRate());
     }
-    Application::OpenURL(GS::linkRate);
+    Links::openStorePage();
 }
 
 Routine StartGame::IE_showThankRate() {

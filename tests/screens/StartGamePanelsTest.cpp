@@ -5,6 +5,7 @@
 #include "screens/StartGame.h"
 
 #include "core/GS.h"
+#include "core/Links.h"
 #include "core/Names.h"
 #include "core/PublisherLink.h"
 #include "platform/Audio.h"
@@ -290,7 +291,7 @@ TEST_F(StartPanels, RatingOpensTheStorePageAndThanksTheFirstRatingOnceTheTutoria
         open(sceneName::start);
 
         tap(find("BtnRate"));
-        EXPECT_EQ(browser.opened(), std::vector<std::string>{GS::linkRate});
+        EXPECT_EQ(browser.opened(), std::vector<std::string>{Links::storePage()});
         EXPECT_EQ(KvUserInfo::IsRatedGame(), c.ratedBefore || c.thanked);
         EXPECT_EQ(HeroManage::COIN(), coins + (c.thanked ? 5 : 0));
         EXPECT_EQ(PopupAlert::openCount(), 0);
