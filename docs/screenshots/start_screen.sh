@@ -46,10 +46,10 @@ for size in 1280x720 1024x768 1560x720; do
     shoot "start-$size" "$size" "$(returning "$size")" EN \
         "{\"frame\": 12, \"screenshot\": \"$here/start-$size.png\"}"
 done
-# Window points on the 1280x720 window: Play (370, 478), Rate (246, 610),
-# Share (502, 610), the play-time button (904, 59).
+# Window points on the 1280x720 window: Play (370, 478), Rate (246, 594),
+# Share (502, 594), the play-time button (904, 59).
 shoot start-thank-rate 1280x720 "$(returning thank)" EN \
-    '{"frame": 10, "tap": [246, 610]}' \
+    '{"frame": 10, "tap": [246, 594]}' \
     "{\"frame\": 60, \"screenshot\": \"$here/start-thank-rate.png\"}"
 shoot start-share-hint 1280x720 "$(returning hint)" EN \
     '{"frame": 10, "tap": [370, 478]}' '{"frame": 60, "key": "Escape"}' \
@@ -58,6 +58,6 @@ shoot start-exit-popup 1280x720 "$(returning exit)" VN \
     '{"frame": 10, "key": "Escape"}' \
     "{\"frame\": 20, \"screenshot\": \"$here/start-exit-popup-VN.png\"}"
 shoot start-coming-soon 1280x720 "$(returning soon)" JP \
-    '{"frame": 10, "tap": [502, 610]}' \
+    '{"frame": 10, "tap": [502, 594]}' \
     "{\"frame\": 20, \"screenshot\": \"$here/start-coming-soon-JP.png\"}"
 echo "store page opened: $(cat "$work/opened.txt" 2>/dev/null || echo none)"

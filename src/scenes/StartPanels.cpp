@@ -151,11 +151,11 @@ void buildMenuRow(GameObject* column, StartGame* game, LanguageStartScene* texts
     GameObject* rate = kit::makeButton(column, "BtnRate", "btnRate", "", size,
                                        kit::lookOf(colour::wood, colour::woodDark, 30, 30),
                                        kit::call(game, &StartGame::OnClickRateUs));
-    kit::place(rate, {0.5f, 0.5f}, {0.5f, 0.5f}, {-128, -250}, size);
+    kit::place(rate, {0.5f, 0.5f}, {0.5f, 0.5f}, {-128, -234}, size);
     GameObject* share = kit::makeButton(column, "BtnShare", "btnShare", "", size,
                                         kit::lookOf(colour::leaf, colour::leafDark, 30, 30),
                                         kit::call(game, &StartGame::pressShare));
-    kit::place(share, {0.5f, 0.5f}, {0.5f, 0.5f}, {128, -250}, size);
+    kit::place(share, {0.5f, 0.5f}, {0.5f, 0.5f}, {128, -234}, size);
     texts->btnRate = labelIn(rate, "btnRate");
     texts->btnShare = labelIn(share, "btnShare");
 }
@@ -197,7 +197,7 @@ void buildShareHint(GameObject* column, StartGame* game, LanguageStartScene* tex
     const Vector2 size{280, 200};
     GameObject* face = kit::makePlaque(column, "PanelGuideShareMenu", colour::paper, colour::wood, 26, 6, 8);
     GameObject* hint = face->parentObject();
-    kit::place(hint, {0.5f, 0.5f}, {0, 0.5f}, {262, -222}, size);
+    kit::place(hint, {0.5f, 0.5f}, {0, 0.5f}, {262, -206}, size);
 
     GameObject* coin = createUIObject("CoinBox", face);
     kit::place(coin, {0, 1}, {0.5f, 0.5f}, {40, -48}, {46, 46});

@@ -165,7 +165,7 @@ GameObject* buildPlayButton(GameObject* column, StartGame* game, LanguageStartSc
                                        look, [g = Handle<StartGame>(game)] {
                                            if (g) g->Press_Play();
                                        });
-    kit::place(play, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -122}, {340, 116});
+    kit::place(play, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -110}, {340, 116});
     play->AddComponent<Breathe>();
     texts->btnPlay = labelIn(play, "btnPlay");
     return play;
