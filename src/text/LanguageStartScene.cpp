@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "text/LanguageLabels.h"
 #include "text/LanguageName.h"
+#include "text/SetTxtLang.h"
 #include "text/TxtTrans.h"
 
 namespace lbl = languageLabels;
@@ -37,9 +38,16 @@ void LanguageStartScene::setLanguage() {
 
     lbl::text(subtitleEng, T::st01_TitleSubtitle);
     lbl::text(subtitleJapan, T::st01_TitleSubtitle);
-    lbl::captionText(langEnglish, T::st02_LangEnglish);
-    lbl::captionText(langVietnamese, T::st03_LangVietnamese);
-    lbl::captionText(langJapanese, T::st04_LangJapanese);
+    // Each language's name in its own font, whatever the current language:
+    // a Vietnamese name set in the Japanese font would lose its letters' look.
+    const SetTxtLang* popup = SetTxtLang::ins.get();
+    const auto ownFont = [](const LabelRef& label, const std::string& text, const std::string& font) {
+        lbl::captionText(label, text);
+        if (label) label->font = font;
+    };
+    ownFont(langEnglish, T::st02_LangEnglish, popup ? popup->FontEN : T::fontLatin);
+    ownFont(langVietnamese, T::st03_LangVietnamese, popup ? popup->FontVN : T::fontLatin);
+    ownFont(langJapanese, T::st04_LangJapanese, popup ? popup->FontJP : T::fontJapanese);
     lbl::text(btnPublisher, T::st05_MoreGames);
     lbl::captionText(btnOKGuideShare, T::b03_OK);
     lbl::captionText(btnDoneThankRate, T::b03_OK);

@@ -126,4 +126,23 @@ TEST_F(FontCoverage, TheCheckFindsTheCharactersNoFaceHas) {
     }
 }
 
+TEST_F(FontCoverage, AWordIsSetInOneFace) {
+    // A Vietnamese word inside Japanese text takes the Latin face whole,
+    // its plain letters too; the Japanese around it keeps its own face.
+    const auto pieces = fonts_->pieces("言語 Tiếng Việt です", TxtTrans::fontJapanese, 32, {});
+    const auto faceOf = [&](std::string_view part) -> TTF_Font* {
+        for (const Fonts::Piece& p : pieces)
+            if (p.text.find(part) != std::string::npos) return p.font;
+        return nullptr;
+    };
+    ASSERT_NE(faceOf("Tiếng"), nullptr) << "split inside the word";
+    ASSERT_NE(faceOf("Việt"), nullptr) << "split inside the word";
+    EXPECT_EQ(faceOf("Tiếng"), fonts_->font(Fonts::Face::Latin, 32, {}));
+    EXPECT_EQ(faceOf("言語"), fonts_->font(Fonts::Face::Japanese, 32, {}));
+    EXPECT_EQ(faceOf("です"), fonts_->font(Fonts::Face::Japanese, 32, {}));
+    std::string joined;
+    for (const Fonts::Piece& p : pieces) joined += p.text;
+    EXPECT_EQ(joined, "言語 Tiếng Việt です");
+}
+
 } // namespace

@@ -170,6 +170,9 @@ TEST_F(StartPanels, ChoosingALanguageSwitchesTheTitleScreenAtOnceAndIsRemembered
         ASSERT_NE(coin, nullptr);
         EXPECT_EQ(coin->text, "+5" + TxtTrans::i28_coins);
         EXPECT_FLOAT_EQ(coin->lineSpacing, 1.0f);
+        // Each language's name keeps its own font.
+        EXPECT_EQ(GameObject::Find("langVN")->GetComponent<ui::Label>()->font, TxtTrans::fontLatin);
+        EXPECT_EQ(GameObject::Find("langJP")->GetComponent<ui::Label>()->font, TxtTrans::fontJapanese);
         // Only the chosen language carries the mark.
         for (const char* code : {"EN", "VN", "JP"}) EXPECT_EQ(marked(code), std::string(code) == c.code) << code;
     }
