@@ -1,6 +1,7 @@
 // quillmere-cli: the developer's window into the game's data, without a
 // debugger. Grows one subcommand per thing worth inspecting.
 #include "MapsCommand.h"
+#include "AnalyticsCommand.h"
 #include "TablesCommand.h"
 #include "core/Bootstrap.h"
 #include "scenes/GameComponents.h"
@@ -35,6 +36,7 @@ int usage() {
                  "  tables dump NAME [--assets DIR]   every row of a balance table as JSON lines, then the load's log\n"
                  "  tables check [--assets DIR]       cross-check the balance tables; non-zero exit on problems\n"
                  "  maps check [--assets DIR]         check every level's map file; non-zero exit on problems\n"
+                 "  analytics tail [N]                the last N events of the local analytics file (default 20)\n"
                  "QUILLMERE_DATA_DIR chooses the data directory.\n");
     return 2;
 }
@@ -160,5 +162,6 @@ int main(int argc, char** argv) {
     if (args[0] == "init" && args.size() == 1) return init();
     if (args[0] == "tables") return tablesCommand(args);
     if (args[0] == "maps") return mapsCommand(args);
+    if (args[0] == "analytics") return analyticsCommand(args);
     return usage();
 }

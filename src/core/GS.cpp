@@ -74,6 +74,8 @@ void GS::resetForTests() {
     lastTimeStatusBeforePause = TimeStatusValue::PLAYX1;
     timeStatus = TimeStatusValue::PLAYX1;
     isPausingByPressButton = false;
+    timeFullAds = 120;
+    lastTimeFullAds = 0;
     TxtTrans::isSetLanguageFirstTime = false;
 }
 

@@ -253,6 +253,9 @@
     /* features that are not in the game yet */ \
     X(n01_ComingSoon) \
     X(n02_NotAvailableYet) \
+    /* sharing on a desktop: the picture saved to the pictures folder */ \
+    X(sp08_SavedTo) \
+    X(sp09_OpenFolder) \
     /* start screen: the title's subtitle, the languages by their own */ \
     /* names (the same in every table) and the publisher's link */ \
     X(st01_TitleSubtitle) \

@@ -235,6 +235,8 @@ void TxtTrans::setLangEng() {
         .t20_Ignore = "Ignore",
         .n01_ComingSoon = "Coming soon",
         .n02_NotAvailableYet = "This is not available yet.\nIt is coming in a later version.",
+        .sp08_SavedTo = "Saved to ",
+        .sp09_OpenFolder = "Open folder",
 
         // start screen
         .st01_TitleSubtitle = "Guardians of the Mother Tree",

@@ -238,6 +238,8 @@ void TxtTrans::setLangJapan() {
         .t20_Ignore = "スキップ",
         .n01_ComingSoon = "近日公開",
         .n02_NotAvailableYet = "この機能はまだありません。\n今後のバージョンで追加されます。",
+        .sp08_SavedTo = "保存先: ",
+        .sp09_OpenFolder = "フォルダを開く",
 
         // start screen
         .st01_TitleSubtitle = "母なる樹の守り手",

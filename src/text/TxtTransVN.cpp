@@ -236,6 +236,8 @@ void TxtTrans::setLangVN() {
         .t20_Ignore = "Bỏ qua",
         .n01_ComingSoon = "Sắp ra mắt",
         .n02_NotAvailableYet = "Tính năng này chưa có.\nNó sẽ có trong phiên bản sau.",
+        .sp08_SavedTo = "Đã lưu vào ",
+        .sp09_OpenFolder = "Mở thư mục",
 
         // start screen
         .st01_TitleSubtitle = "Những người bảo vệ Cây Mẹ",
