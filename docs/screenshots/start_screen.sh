@@ -14,6 +14,8 @@ mkdir -p "$work/bin"
 printf '#!/bin/sh\necho "$1" >> "%s/opened.txt"\n' "$work" > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
+# The desktop's share sheet saves the shared picture here.
+export XDG_PICTURES_DIR="$work/pictures"
 
 # shoot NAME SIZE DATA LANG SCRIPT-LINES...: one run, the last line's picture kept.
 shoot() {
@@ -58,6 +60,9 @@ shoot start-exit-popup 1280x720 "$(returning exit)" VN \
     '{"frame": 10, "key": "Escape"}' \
     "{\"frame\": 20, \"screenshot\": \"$here/start-exit-popup-VN.png\"}"
 shoot start-coming-soon 1280x720 "$(returning soon)" JP \
-    '{"frame": 10, "tap": [502, 594]}' \
+    '{"frame": 10, "tap": [904, 59]}' \
     "{\"frame\": 20, \"screenshot\": \"$here/start-coming-soon-JP.png\"}"
+shoot start-share-fail 1280x720 "$(returning share)" VN \
+    '{"frame": 10, "tap": [502, 594]}' \
+    "{\"frame\": 40, \"screenshot\": \"$here/start-share-fail-VN.png\"}"
 echo "store page opened: $(cat "$work/opened.txt" 2>/dev/null || echo none)"

@@ -20,6 +20,9 @@ void buildPublisherLink(qm::GameObject* safeArea, StartGame* game, LanguageStart
 void buildShareHint(qm::GameObject* column, StartGame* game, LanguageStartScene* texts);
 // The thank-you panel after rating.
 void buildThankRatePanel(qm::GameObject* safeArea, StartGame* game, LanguageStartScene* texts);
+// Sharing the title screen: the controller and its two popups (thanks with
+// the reward, or the share that did not happen).
+void buildSharing(qm::GameObject* safeArea, StartGame* game, LanguageStartScene* texts);
 // The language popup with its three buttons (SetTxtLang).
 void buildLanguagePopup(qm::GameObject* safeArea, StartGame* game, LanguageStartScene* texts);
 

@@ -17,6 +17,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StartPanels.h"
+#include "social/AdsController.h"
 #include "text/LanguageStartScene.h"
 #include "text/TxtTrans.h"
 
@@ -232,6 +233,7 @@ void buildStartScene() {
     Camera* cam = buildDiorama();
 
     kit::ScreenCanvas screen = kit::makeScreenCanvas("StartCanvas", 0);
+    GameObject::Create("AdsController")->AddComponent<AdsController>();
     GameObject* controller = GameObject::Create("StartGame");
     StartGame* game = controller->AddComponent<StartGame>();
     game->camMain = cam;
@@ -249,6 +251,7 @@ void buildStartScene() {
     game->versionTxt = buildVersionLine(screen.safeArea);
     texts->textVersion = game->versionTxt;
     start::buildThankRatePanel(screen.safeArea, game, texts);
+    start::buildSharing(screen.safeArea, game, texts);
     start::buildLanguagePopup(screen.safeArea, game, texts);
     game->exitPopup = buildExitPopup(game, texts);
 }

@@ -12,6 +12,8 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "screens/PopupAlert.h"
+#include "social/AdsController.h"
+#include "social/SharingController.h"
 #include "sound/SoundManager.h"
 #include "storage/HeroManage.h"
 #include "storage/KvUserInfo.h"
@@ -44,8 +46,7 @@ void StartGame::Start() {
 
 void StartGame::setUpStartScreen() {
     if (versionTxt) versionTxt->text = TxtTrans::b05_Version + " " + Application::version();
-    // A full-screen advert, when its interval has passed, is asked for here
-    // once the game shows adverts.
+    if (AdsController* ads = AdsController::ins.get()) ads->requestFullAdsAfterTime(true);
     checkGuideShareMenu();
     CheckSoundStatus();
     StartCoroutine(IE_selectLang());
@@ -83,6 +84,16 @@ void StartGame::Update() {
 
 bool StartGame::closeTopPanel() {
     if (PopupAlert::closeTopmost()) return true;
+    if (SharingController* sharing = SharingController::ins.get()) {
+        if (sharing->popupShareResult && sharing->popupShareResult->activeSelf()) {
+            sharing->pressOKSharePopup();
+            return true;
+        }
+        if (sharing->popupShareFail && sharing->popupShareFail->activeSelf()) {
+            sharing->pressBtnOKFail();
+            return true;
+        }
+    }
     if (popupSetlang && popupSetlang->activeSelf()) {
         press_ExitLang();
         return true;
@@ -169,8 +180,10 @@ void StartGame::pressDoneThankRate() {
 
 void StartGame::pressShare() {
     SoundManager::playButtonCommon();
-    // Sharing the title screen comes with the share sheet.
-    showNotAvailableYet();
+    if (SharingController* sharing = SharingController::ins.get())
+        sharing->afterpressBtnShare(false);
+    else
+        showNotAvailableYet();  // a title screen built without sharing
 }
 
 void StartGame::pressOKguideShare() {

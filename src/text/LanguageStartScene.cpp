@@ -52,6 +52,9 @@ void LanguageStartScene::setLanguage() {
     lbl::captionText(btnOKGuideShare, T::b03_OK);
     lbl::captionText(btnDoneThankRate, T::b03_OK);
     lbl::captionText(btnCloseLang, T::b04_Close);
+    lbl::captionText(btnOpenFolder, T::sp09_OpenFolder);
+    lbl::captionText(btnOKShare, T::b03_OK);
+    lbl::captionText(btnOKShareFail, T::b03_OK);
 }
 
 void LanguageStartScene::setTitleGame() {

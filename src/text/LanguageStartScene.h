@@ -27,9 +27,9 @@ public:
     qm::Handle<qm::GameObject> TitleJapan, TitleEng;
     // The subtitles under both title arts, the language buttons' names, the
     // publisher's link, the OK buttons of the share hint and the thank-you
-    // panel and the language popup's close button.
+    // panel, the language popup's close button and the share popups' buttons.
     LabelRef subtitleEng, subtitleJapan, langEnglish, langVietnamese, langJapanese, btnPublisher, btnOKGuideShare,
-        btnDoneThankRate, btnCloseLang;
+        btnDoneThankRate, btnCloseLang, btnOpenFolder, btnOKShare, btnOKShareFail;
 
     void Awake() override;
     void Start() override;

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/ShareSheet.h"
 #include "platform/ui/Label.h"
 #include "screens/PopupAlert.h"
 #include "storage/HeroManage.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -342,30 +344,87 @@ TEST_F(StartPanels, ThePublisherButtonOpensThePublishersPage) {
     EXPECT_EQ(Audio::mixer().voiceCount(), 1);
 }
 
-// Sharing and the play-time settings come later; until then their buttons
-// say so honestly instead of doing nothing.
-TEST_F(StartPanels, FeaturesStillToComeSayTheyAreNotAvailableYet) {
-    for (const char* button : {"BtnShare", "BtnPlaytime"}) {
-        SCOPED_TRACE(button);
-        Engine::reset();
-        aReturningPlayer();
-        GS::saveLanguage(languageName::Vietnamese);
-        open(sceneName::start);
+// The play-time settings come later; until then their button says so
+// honestly instead of doing nothing.
+TEST_F(StartPanels, ThePlayTimeButtonSaysItIsNotAvailableYet) {
+    aReturningPlayer();
+    GS::saveLanguage(languageName::Vietnamese);
+    open(sceneName::start);
 
-        tap(find(button));
-        ASSERT_EQ(PopupAlert::openCount(), 1);
-        EXPECT_EQ(labelText("lb_title"), TxtTrans::n01_ComingSoon);
-        EXPECT_EQ(labelText("lb_content"), TxtTrans::n02_NotAvailableYet);
-        EXPECT_EQ(activeScene(), sceneName::start);
-        tap(find("BtnOK"));
-        EXPECT_EQ(PopupAlert::openCount(), 0);
+    tap(find("BtnPlaytime"));
+    ASSERT_EQ(PopupAlert::openCount(), 1);
+    EXPECT_EQ(labelText("lb_title"), TxtTrans::n01_ComingSoon);
+    EXPECT_EQ(labelText("lb_content"), TxtTrans::n02_NotAvailableYet);
+    EXPECT_EQ(activeScene(), sceneName::start);
+    tap(find("BtnOK"));
+    EXPECT_EQ(PopupAlert::openCount(), 0);
+}
+
+// Sharing the title screen: the first share pays 3 coins and ends the share
+// hint; a later one thanks without paying; a cancelled one says why it paid
+// nothing; without internet nothing is shared.
+TEST_F(StartPanels, SharingTheTitleScreenPaysItsCoinsOnce) {
+    auto sheet = std::make_shared<RecordingShareSheet>();
+    ShareSheet::setService(sheet);
+    ScreenCapture::setWriter([](const std::string& path) {
+        std::ofstream(path) << "png";
+        return true;
+    });
+    Application::setReachabilityOverride(true);
+    aReturningPlayer();
+    open(sceneName::start);
+    open(sceneName::start);  // the second opening shows the share hint
+    ASSERT_TRUE(shown(game().panelGuideShareMenu));
+    const int coins = HeroManage::COIN();
+
+    struct Step {
+        const char* what;
+        ShareResult answer;
+        bool thanked;
+        std::string reward;
+        int coinsAfter;
+    };
+    const Step steps[] = {
+        {"first share", ShareResult::Shared, true, "+ 3" + TxtTrans::i28_coins, coins + 3},
+        {"shared again", ShareResult::Undetermined, true, "---", coins + 3},
+        {"cancelled", ShareResult::NotShared, false, "", coins + 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        sheet->answer = {s.answer, "Test", ""};
+        tap(find("BtnShare"));
+        frames(2);
+        EXPECT_FALSE(shown(game().panelGuideShareMenu));
+        EXPECT_EQ(Prefs::GetInt(GS::str_shareGuideMenu), 3) << "a share ends the hint";
+        EXPECT_EQ(HeroManage::COIN(), s.coinsAfter);
+        if (s.thanked) {
+            ASSERT_NE(find("PopupShareResult"), nullptr);
+            EXPECT_EQ(labelText("textSharing"), TxtTrans::sp03_ThankShareGame);
+            EXPECT_EQ(labelText("plusCoinText"), s.reward);
+            pressBack();
+            EXPECT_EQ(find("PopupShareResult"), nullptr);
+        } else {
+            ASSERT_NE(find("PopupShareFail"), nullptr);
+            EXPECT_EQ(labelText("txtFailMess"), TxtTrans::sp07_SharingFail);
+            tap(find("BtnOKShareFail"));
+            EXPECT_EQ(find("PopupShareFail"), nullptr);
+        }
     }
+    EXPECT_EQ(sheet->requests.size(), 3u);
+
+    Application::setReachabilityOverride(false);
+    tap(find("BtnShare"));
+    ASSERT_EQ(PopupAlert::openCount(), 1);
+    EXPECT_EQ(labelText("lb_content"), TxtTrans::sp06_SharingInternetProblem);
+    EXPECT_EQ(sheet->requests.size(), 3u);
+    ShareSheet::resetService();
+    ScreenCapture::setWriter({});
 }
 
 TEST_F(StartPanels, BackClosesWhatIsOpenFirstThenAsksToExit) {
     aReturningPlayer();
     open(sceneName::start);
-    tap(find("BtnShare"));     // opens a message box,
+    tap(find("BtnPlaytime"));  // opens a message box,
     tap(find("BtnLanguage"));  // which takes the taps meant for the screen under it
     ASSERT_EQ(PopupAlert::openCount(), 1);
     EXPECT_FALSE(shown(game().popupSetlang));
