@@ -256,6 +256,12 @@
     /* sharing on a desktop: the picture saved to the pictures folder */ \
     X(sp08_SavedTo) \
     X(sp09_OpenFolder) \
+    /* the game's own advert cards */ \
+    X(ad01_Season2Awaits) \
+    X(ad02_Season2Line) \
+    X(ad03_RateQuillmere) \
+    X(ad04_RateLine) \
+    X(ad05_TapToClose) \
     /* start screen: the title's subtitle, the languages by their own */ \
     /* names (the same in every table) and the publisher's link */ \
     X(st01_TitleSubtitle) \

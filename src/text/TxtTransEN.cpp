@@ -237,6 +237,11 @@ void TxtTrans::setLangEng() {
         .n02_NotAvailableYet = "This is not available yet.\nIt is coming in a later version.",
         .sp08_SavedTo = "Saved to ",
         .sp09_OpenFolder = "Open folder",
+        .ad01_Season2Awaits = "Autumn awaits!",
+        .ad02_Season2Line = "Win the spring maps to open the autumn season.",
+        .ad03_RateQuillmere = "Enjoying Quillmere?",
+        .ad04_RateLine = "Rate it from the title screen: +5 coins.",
+        .ad05_TapToClose = "Tap anywhere to go on",
 
         // start screen
         .st01_TitleSubtitle = "Guardians of the Mother Tree",

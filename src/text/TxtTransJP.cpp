@@ -240,6 +240,11 @@ void TxtTrans::setLangJapan() {
         .n02_NotAvailableYet = "この機能はまだありません。\n今後のバージョンで追加されます。",
         .sp08_SavedTo = "保存先: ",
         .sp09_OpenFolder = "フォルダを開く",
+        .ad01_Season2Awaits = "秋が待っている！",
+        .ad02_Season2Line = "春のマップをクリアして秋のシーズンを開こう。",
+        .ad03_RateQuillmere = "Quillmereは楽しい？",
+        .ad04_RateLine = "タイトル画面から評価すると5コイン！",
+        .ad05_TapToClose = "タップして続ける",
 
         // start screen
         .st01_TitleSubtitle = "母なる樹の守り手",

@@ -238,6 +238,11 @@ void TxtTrans::setLangVN() {
         .n02_NotAvailableYet = "Tính năng này chưa có.\nNó sẽ có trong phiên bản sau.",
         .sp08_SavedTo = "Đã lưu vào ",
         .sp09_OpenFolder = "Mở thư mục",
+        .ad01_Season2Awaits = "Mùa thu đang chờ!",
+        .ad02_Season2Line = "Thắng các bản đồ mùa xuân để mở mùa thu.",
+        .ad03_RateQuillmere = "Bạn thích Quillmere?",
+        .ad04_RateLine = "Đánh giá ở màn hình chính: +5 xu.",
+        .ad05_TapToClose = "Chạm vào bất kỳ đâu để tiếp tục",
 
         // start screen
         .st01_TitleSubtitle = "Những người bảo vệ Cây Mẹ",
