@@ -7,10 +7,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/KitWidgets.h"
+#include "scenes/PlayTimePanels.h"
 #include "scenes/SceneKit.h"
+#include "screens/SetPlayingTime.h"
 #include "screens/StartGame.h"
 #include "social/SharingController.h"
 #include "sound/SoundManager.h"
+#include "text/LanguageSetTime.h"
 #include "text/LanguageShare.h"
 #include "text/BtnLanguage.h"
 #include "text/LanguageLabels.h"
@@ -180,8 +183,50 @@ void buildCornerButtons(GameObject* safeArea, StartGame* game, LanguageStartScen
 
     cornerSlot(row, line, "BtnLanguage", "btnLang", sky, skyDark, globeIcon,
                kit::call(game, &StartGame::pressLanguage), texts->btnLang);
-    cornerSlot(row, line, "BtnPlaytime", "t01_PlaytimeBtn", colour::wood, colour::woodDark, clockIcon,
-               kit::call(game, &StartGame::pressSetTime), texts->t01_PlaytimeBtn);
+    kit::Line playtimeAt = line;
+    game->btnSetTimeMenu = cornerSlot(row, line, "BtnPlaytime", "t01_PlaytimeBtn", colour::wood, colour::woodDark,
+                                      clockIcon, kit::call(game, &StartGame::pressSetTime), texts->t01_PlaytimeBtn);
+
+    // In the play-time button's place while a play or freeze period runs:
+    // what is counting and the time left.
+    GameObject* countdown = createUIObject("ObjTimeTextMenu", row);
+    playtimeAt.add(countdown, {140, 150});
+    GameObject* board = kit::makePlaque(countdown, "Board", colour::wood, colour::woodDark, 22, 0, 6);
+    kit::place(board->parentObject(), {0.5f, 1}, {0.5f, 1}, {0, 0}, {176, 96});
+    GameObject* caption = createUIObject("Caption", board);
+    kit::place(caption, {0.5f, 1}, {0.5f, 1}, {0, -4}, {168, 36});
+    Label* what = kit::addLabel(caption, "TextPlayFreezeTime", "", 20, colour::cream);
+    GameObject* time = createUIObject("Time", board);
+    kit::place(time, {0.5f, 0}, {0.5f, 0}, {0, 6}, {168, 44});
+    Label* left = kit::addLabel(time, "textCountDown", "", 30, colour::gold);
+    countdown->SetActive(false);
+    game->ObjTimeTextMenu = countdown;
+    game->textTimeMenuTxt = what;
+    game->textTimeCountDownMenu = left;
+    texts->TextPlayFreezeTime = what;
+    texts->textCountDown = left;
+}
+
+void buildPlayTimeSettings(GameObject* safeArea, StartGame* game) {
+    GameObject* panel = buildSetPlaytimePanel(safeArea);
+    auto* texts = GameObject::Create("PlayTimeTexts")->AddComponent<LanguageSetTime>();
+    const auto wire = [panel](LanguageSetTime::LabelRef& label, const std::string& name) { label = labelIn(panel, name); };
+    wire(texts->t04_playTimeTitle, "Title");
+    for (auto [ref, name] : {std::pair{&texts->t05_ThisFunction, "t05_ThisFunction"},
+                             {&texts->t06_PlaytimeDot, "t06_PlaytimeDot"},
+                             {&texts->t07_hour, "t07_hour"},
+                             {&texts->t08_minPlay, "t08_minPlay"},
+                             {&texts->t08_minFreeze, "t08_minFreeze"},
+                             {&texts->t09_gameOnlyCheck, "t09_gameOnlyCheck"},
+                             {&texts->t10_freezeTime, "t10_freezeTime"},
+                             {&texts->t11_AfterPlaytime, "t11_AfterPlaytime"},
+                             {&texts->t14_DontAskAgain, "t14_DontAskAgain"}})
+        wire(*ref, name);
+    if (auto* settings = panel->GetComponent<SetPlayingTime>()) {
+        texts->t13_SetAndPlay = settings->textBtnSet;
+        texts->t12_IgnoreAndPlay = settings->textBtnIgnore;
+    }
+    game->SetPlaytimePlanel = panel;
 }
 
 void buildPublisherLink(GameObject* safeArea, StartGame* game, LanguageStartScene* texts) {

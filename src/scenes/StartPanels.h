@@ -12,8 +12,11 @@ namespace scenes::start {
 
 // The Share and Rate buttons under Play, in the title column.
 void buildMenuRow(qm::GameObject* column, StartGame* game, LanguageStartScene* texts);
-// The round buttons in the top-right corner: play time, language, sound.
+// The round buttons in the top-right corner: play time (or the countdown of
+// the current period in its place), language, sound.
 void buildCornerButtons(qm::GameObject* safeArea, StartGame* game, LanguageStartScene* texts);
+// The play-time settings panel and its language labels.
+void buildPlayTimeSettings(qm::GameObject* safeArea, StartGame* game);
 // The publisher's link in the bottom-right corner.
 void buildPublisherLink(qm::GameObject* safeArea, StartGame* game, LanguageStartScene* texts);
 // The share hint beside the Share button (hidden until it is due).

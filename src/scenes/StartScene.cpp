@@ -252,6 +252,7 @@ void buildStartScene() {
     texts->textVersion = game->versionTxt;
     start::buildThankRatePanel(screen.safeArea, game, texts);
     start::buildSharing(screen.safeArea, game, texts);
+    start::buildPlayTimeSettings(screen.safeArea, game);
     start::buildLanguagePopup(screen.safeArea, game, texts);
     game->exitPopup = buildExitPopup(game, texts);
 }

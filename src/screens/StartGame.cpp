@@ -7,11 +7,13 @@
 #include "core/Names.h"
 #include "core/PublisherLink.h"
 #include "platform/Application.h"
+#include "platform/DateTime.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "screens/PopupAlert.h"
+#include "screens/SetPlayingTime.h"
 #include "social/AdsController.h"
 #include "social/SharingController.h"
 #include "sound/SoundManager.h"
@@ -26,7 +28,13 @@ float StartGame::fieldOfViewForAspect(float aspect) {
     return std::clamp((2.1666667f - aspect) * 26.4f + 48.0f, 45.0f, 75.0f);
 }
 
-void StartGame::Awake() { instance = this; }
+void StartGame::Awake() {
+    instance = this;
+    // A choice in the play-time settings shows on the menu at once.
+    SetPlayingTime::refreshStartMenu = [] {
+        if (StartGame* game = instance.get()) game->SetUIMenuPlayTime();
+    };
+}
 
 void StartGame::Start() {
     instance = this;
@@ -93,6 +101,11 @@ bool StartGame::closeTopPanel() {
             sharing->pressBtnOKFail();
             return true;
         }
+    }
+    if (SetPlaytimePlanel && SetPlaytimePlanel->activeSelf()) {
+        if (auto* panel = SetPlaytimePlanel->GetComponent<SetPlayingTime>()) panel->press_closeBtn();
+        else SetPlaytimePlanel->SetActive(false);
+        return true;
     }
     if (popupSetlang && popupSetlang->activeSelf()) {
         press_ExitLang();
@@ -215,14 +228,15 @@ void StartGame::Press_Play() {
 
 void StartGame::showSettimePanel(bool isPlayAfterSet) {
     if (SetPlaytimePlanel) {
-        // The panel picks its two buttons (go on after the choice, or only
-        // set) from isPlayAfterSet when it has its controller.
         SetPlaytimePlanel->SetActive(true);
+        if (auto* panel = SetPlaytimePlanel->GetComponent<SetPlayingTime>()) {
+            if (isPlayAfterSet) panel->setPlayAfterSet();
+            else panel->setNotPlayAfterSet();
+        }
         return;
     }
-    // Until the title screen has its play-time settings, nobody may be kept
-    // from playing by a panel that isn't there, and the play-time button
-    // says honestly that they are still to come.
+    // A title screen built without the play-time settings keeps nobody from
+    // playing, and its play-time button says honestly that they are missing.
     if (isPlayAfterSet) {
         Log::info("StartGame: no play-time settings on this screen; on to the world selection");
         SceneManager::LoadScene(sceneName::season);
@@ -237,11 +251,60 @@ void StartGame::pressSetTime() {
 }
 
 void StartGame::SetUIMenuPlayTime() {
-    // The countdown of the menu comes with the play-time settings; until
-    // then the menu has neither the button nor the countdown to show.
+    GS::ensureLoaded();
+    isCountingDownPlayTime = isCountingDownFreezeTime = false;
+    if (!GS::isSetPlayTime) {
+        showBtnSetTime();
+    } else if (GS::isInPlayTime()) {
+        isCountingDownPlayTime = true;
+        if (textTimeMenuTxt) textTimeMenuTxt->text = TxtTrans::t06_PlaytimeDot;
+        showTextCountDown();
+    } else if (GS::isInFreezeTime()) {
+        isCountingDownFreezeTime = true;
+        if (textTimeMenuTxt) textTimeMenuTxt->text = TxtTrans::t10_freezeTime;
+        showTextCountDown();
+    } else {
+        showBtnSetTime();
+    }
 }
 
-void StartGame::UpdateTimeCountDown() {}
+void StartGame::showTextCountDown() {
+    UpdateTimeCountDown();
+    // The count may have ended at once (a period that ran out meanwhile).
+    if (!isCountingDownPlayTime && !isCountingDownFreezeTime) return;
+    if (btnSetTimeMenu) btnSetTimeMenu->SetActive(false);
+    if (ObjTimeTextMenu) ObjTimeTextMenu->SetActive(true);
+}
+
+void StartGame::showBtnSetTime() {
+    isCountingDownPlayTime = isCountingDownFreezeTime = false;
+    if (btnSetTimeMenu) btnSetTimeMenu->SetActive(true);
+    if (ObjTimeTextMenu) ObjTimeTextMenu->SetActive(false);
+}
+
+void StartGame::UpdateTimeCountDown() {
+    if (isCountingDownPlayTime) {
+        if (textTimeCountDownMenu)
+            textTimeCountDownMenu->text = GS::getRemainTimeString(GS::DatetimeStartPlayTime, GS::secPlayTime);
+        if (textTimeMenuTxt) textTimeMenuTxt->text = TxtTrans::t06_PlaytimeDot;
+        if (GS::DatetimeStartPlayTime.addSeconds(GS::secPlayTime) < Clock::now()) {
+            Log::info("Switch to Freeze Time");
+            isCountingDownPlayTime = false;
+            isCountingDownFreezeTime = true;
+            if (textTimeMenuTxt) textTimeMenuTxt->text = TxtTrans::t10_freezeTime;
+        }
+    } else if (isCountingDownFreezeTime) {
+        if (textTimeCountDownMenu)
+            textTimeCountDownMenu->text = GS::getRemainTimeString(GS::DatetimeStartFreezeTime, GS::secFreezeTime);
+        if (textTimeMenuTxt) textTimeMenuTxt->text = TxtTrans::t10_freezeTime;
+        if (GS::DatetimeStartFreezeTime.addSeconds(GS::secFreezeTime) < Clock::now()) {
+            Log::info("End of Freeze Time");
+            isCountingDownFreezeTime = false;
+            if (ObjTimeTextMenu) ObjTimeTextMenu->SetActive(false);
+            if (btnSetTimeMenu) btnSetTimeMenu->SetActive(true);
+        }
+    }
+}
 
 void StartGame::ShowExitPopup() {
     if (exitPopup) exitPopup->SetActive(true);

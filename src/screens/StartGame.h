@@ -89,8 +89,11 @@ public:
     // Opens the play-time settings; after a choice made with isPlayAfterSet
     // the player goes on to the world selection.
     void showSettimePanel(bool isPlayAfterSet);
-    // The menu's play-time button or countdown, and its tick every frame.
+    // The menu's play-time button, or the countdown of the play or the
+    // freeze period in its place, and its tick every frame.
     void SetUIMenuPlayTime();
+    void showTextCountDown();
+    void showBtnSetTime();
     void UpdateTimeCountDown();
 
 private:

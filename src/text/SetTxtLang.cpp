@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "text/LanguageName.h"
+#include "text/LanguageSetTime.h"
 #include "text/LanguageShare.h"
 #include "text/LanguageStartScene.h"
 
@@ -57,6 +58,5 @@ void SetTxtLang::setUIBtnLang() {
         start->setTitleGame();
     }
     if (LanguageShare* share = LanguageShare::ins.get()) share->setLanguage();
-    // The play-time settings' labels (LanguageSetTime) are refreshed here
-    // too once the start screen has that panel.
+    if (LanguageSetTime* setTime = LanguageSetTime::ins.get()) setTime->SetLanguage();
 }

@@ -9,11 +9,14 @@
 #include "core/Names.h"
 #include "core/PublisherLink.h"
 #include "platform/Audio.h"
+#include "platform/DateTime.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/ShareSheet.h"
 #include "platform/ui/Label.h"
 #include "screens/PopupAlert.h"
+#include "screens/SetPlayingTime.h"
 #include "storage/HeroManage.h"
 #include "storage/KvUserInfo.h"
 #include "text/BtnLanguage.h"
@@ -172,6 +175,12 @@ TEST_F(StartPanels, ChoosingALanguageSwitchesTheTitleScreenAtOnceAndIsRemembered
         ASSERT_NE(coin, nullptr);
         EXPECT_EQ(coin->text, "+5" + TxtTrans::i28_coins);
         EXPECT_FLOAT_EQ(coin->lineSpacing, 1.0f);
+        const ui::Label* playTime = nullptr;
+        for (ui::Label* l : game().SetPlaytimePlanel->GetComponentsInChildren<ui::Label>(true))
+            if (l->gameObject()->name == "t05_ThisFunction") playTime = l;
+        ASSERT_NE(playTime, nullptr);
+        EXPECT_EQ(playTime->text, TxtTrans::t05_ThisFunction);
+        EXPECT_EQ(playTime->font, TxtTrans::font);
         // Each language's name keeps its own font.
         EXPECT_EQ(GameObject::Find("langVN")->GetComponent<ui::Label>()->font, TxtTrans::fontLatin);
         EXPECT_EQ(GameObject::Find("langJP")->GetComponent<ui::Label>()->font, TxtTrans::fontJapanese);
@@ -344,18 +353,67 @@ TEST_F(StartPanels, ThePublisherButtonOpensThePublishersPage) {
     EXPECT_EQ(Audio::mixer().voiceCount(), 1);
 }
 
-// The play-time settings come later; until then their button says so
-// honestly instead of doing nothing.
-TEST_F(StartPanels, ThePlayTimeButtonSaysItIsNotAvailableYet) {
+// The play-time button opens the settings only to set a limit; the menu
+// then counts the play period down in the button's place, then the freeze,
+// and gives the button back when both are over.
+TEST_F(StartPanels, SettingAPlayTimeCountsItDownOnTheMenu) {
+    aReturningPlayer();
+    Clock::setFixed(*DateTime::fromParts(2024, 3, 1, 9, 0, 0));
+    open(sceneName::start);
+    ASSERT_TRUE(shown(game().btnSetTimeMenu));
+    ASSERT_FALSE(shown(game().ObjTimeTextMenu));
+
+    tap(find("BtnPlaytime"));
+    ASSERT_TRUE(shown(game().SetPlaytimePlanel));
+    auto* settings = game().SetPlaytimePlanel->GetComponent<SetPlayingTime>();
+    EXPECT_FALSE(settings->isSetAndPlay);
+    EXPECT_EQ(settings->textBtnSet->text, TxtTrans::t19_Set);
+    settings->dropdownPlayTimeHour->setValue(1);
+    settings->dropdownFreezeTimeMin->setValue(2);  // 20 minutes
+    tap(find("BtnSet"));
+    EXPECT_FALSE(shown(game().SetPlaytimePlanel));
+    EXPECT_EQ(activeScene(), sceneName::start) << "set only: the player stays on the title";
+
+    struct Moment {
+        const char* when;
+        double after;
+        bool counting;
+        std::string caption;
+        const char* left;
+        const char* logged;
+    };
+    const Moment moments[] = {
+        {"just set", 1, true, TxtTrans::t06_PlaytimeDot, "00:59:59", nullptr},
+        {"play period over", 3600 + 5, true, TxtTrans::t10_freezeTime, "00:19:55", "Switch to Freeze Time"},
+        {"freeze over", 3600 + 1200 + 5, false, "", "", "End of Freeze Time"},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.when);
+        Clock::setFixed(DateTime::fromParts(2024, 3, 1, 9, 0, 0)->addSeconds(m.after));
+        LogCapture log;
+        frames(2);  // the first frame notices the end, the next shows the new count
+        EXPECT_EQ(shown(game().ObjTimeTextMenu), m.counting);
+        EXPECT_EQ(shown(game().btnSetTimeMenu), !m.counting);
+        if (m.counting) {
+            EXPECT_EQ(labelText("TextPlayFreezeTime"), m.caption);
+            EXPECT_EQ(labelText("textCountDown"), m.left);
+        }
+        if (m.logged) {
+            EXPECT_TRUE(log.has(m.logged));
+        }
+    }
+}
+
+TEST_F(StartPanels, ATitleScreenWithoutPlayTimeSettingsSaysTheyAreNotAvailable) {
     aReturningPlayer();
     GS::saveLanguage(languageName::Vietnamese);
     open(sceneName::start);
+    game().SetPlaytimePlanel = nullptr;
 
     tap(find("BtnPlaytime"));
     ASSERT_EQ(PopupAlert::openCount(), 1);
     EXPECT_EQ(labelText("lb_title"), TxtTrans::n01_ComingSoon);
     EXPECT_EQ(labelText("lb_content"), TxtTrans::n02_NotAvailableYet);
-    EXPECT_EQ(activeScene(), sceneName::start);
     tap(find("BtnOK"));
     EXPECT_EQ(PopupAlert::openCount(), 0);
 }
@@ -423,14 +481,21 @@ TEST_F(StartPanels, SharingTheTitleScreenPaysItsCoinsOnce) {
 
 TEST_F(StartPanels, BackClosesWhatIsOpenFirstThenAsksToExit) {
     aReturningPlayer();
+    Application::setReachabilityOverride(false);
     open(sceneName::start);
-    tap(find("BtnPlaytime"));  // opens a message box,
+    tap(find("BtnRate"));      // no internet: a message box,
     tap(find("BtnLanguage"));  // which takes the taps meant for the screen under it
     ASSERT_EQ(PopupAlert::openCount(), 1);
     EXPECT_FALSE(shown(game().popupSetlang));
 
     pressBack();
     EXPECT_EQ(PopupAlert::openCount(), 0);
+    EXPECT_FALSE(shown(game().exitPopup));
+
+    tap(find("BtnPlaytime"));
+    ASSERT_TRUE(shown(game().SetPlaytimePlanel));
+    pressBack();
+    EXPECT_FALSE(shown(game().SetPlaytimePlanel));
     EXPECT_FALSE(shown(game().exitPopup));
 
     tap(find("BtnLanguage"));

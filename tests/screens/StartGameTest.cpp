@@ -144,8 +144,8 @@ TEST_F(StartScreen, PlayGoesOnOrAsksForAPlayTimeFirst) {
             if (screenHasPanel) {
                 panel = GameObject::Create("SetPlaytimePlanel");
                 panel->SetActive(false);
-                StartGame::instance->SetPlaytimePlanel = panel;
             }
+            StartGame::instance->SetPlaytimePlanel = panel;
             LogCapture log;
 
             tap(find("BtnPlay"));
