@@ -59,9 +59,18 @@ shoot start-share-hint 1280x720 "$(returning hint)" EN \
 shoot start-exit-popup 1280x720 "$(returning exit)" VN \
     '{"frame": 10, "key": "Escape"}' \
     "{\"frame\": 20, \"screenshot\": \"$here/start-exit-popup-VN.png\"}"
-shoot start-coming-soon 1280x720 "$(returning soon)" JP \
+shoot start-playtime-settings 1280x720 "$(returning settings)" JP \
     '{"frame": 10, "tap": [904, 59]}' \
-    "{\"frame\": 20, \"screenshot\": \"$here/start-coming-soon-JP.png\"}"
+    "{\"frame\": 20, \"screenshot\": \"$here/start-playtime-settings-JP.png\"}"
+# A play period of an hour started just now: the menu counts it down.
+counting=$(returning counting)
+sqlite3 "$counting/prefs.db" "update prefs set ival = 1 where key = 'isSetPlayTime';
+    insert or replace into prefs values ('timeStartPlayTime', 1, null, '$(date +%Y%m%d%H%M%S)');
+    insert or replace into prefs values ('timePlayTime', 0, 3600, null);
+    insert or replace into prefs values ('timeStartFrezzeTime', 1, null, '$(date -d '+1 hour' +%Y%m%d%H%M%S)');
+    insert or replace into prefs values ('timeFreezeTime', 0, 1200, null);"
+shoot start-playtime-countdown 1280x720 "$counting" VN \
+    "{\"frame\": 12, \"screenshot\": \"$here/start-playtime-countdown-VN.png\"}"
 shoot start-share-fail 1280x720 "$(returning share)" VN \
     '{"frame": 10, "tap": [502, 594]}' \
     "{\"frame\": 40, \"screenshot\": \"$here/start-share-fail-VN.png\"}"
