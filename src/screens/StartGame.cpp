@@ -60,7 +60,10 @@ void StartGame::setUpStartScreen() {
     StartCoroutine(IE_selectLang());
 }
 
-void StartGame::showStoreNotice() {}
+void StartGame::showStoreNotice() {
+    // Nothing to tell yet: the store's report of a damaged save (progress
+    // restored or lost) is shown from here, once, as a message box.
+}
 
 void StartGame::checkGuideShareMenu() {
     GS::ensureLoaded();
