@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "platform/Synth.h"
+#include "platform/Time.h"
 
 #include <array>
 #include <utility>
@@ -139,6 +140,8 @@ void SoundManager::Start() {
         play_BGM_UI_mainmenu();
     AudioListener::volume = GS::isSoundOn ? 1.0f : 0.0f;
 }
+
+void SoundManager::Update() { Audio::update(Time::unscaledDeltaTime()); }
 
 void SoundManager::OnDestroy() {
     if (instance.get() == this) instance = nullptr;

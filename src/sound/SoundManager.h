@@ -73,6 +73,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Keeps the sound clock running where no device pulls (headless runs).
+    void Update() override;
     void OnDestroy() override;
 
     // ---- effect cues ----

@@ -262,6 +262,10 @@
     X(ad03_RateQuillmere) \
     X(ad04_RateLine) \
     X(ad05_TapToClose) \
+    /* store recovery */ \
+    X(k01_ProgressTitle) \
+    X(k02_ProgressRestored) \
+    X(k03_ProgressNotRestored) \
     /* start screen: the title's subtitle, the languages by their own */ \
     /* names (the same in every table) and the publisher's link */ \
     X(st01_TitleSubtitle) \

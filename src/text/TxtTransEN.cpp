@@ -242,6 +242,10 @@ void TxtTrans::setLangEng() {
         .ad03_RateQuillmere = "Enjoying Quillmere?",
         .ad04_RateLine = "Rate it from the title screen: +5 coins.",
         .ad05_TapToClose = "Tap anywhere to go on",
+        // store recovery
+        .k01_ProgressTitle = "Saved progress",
+        .k02_ProgressRestored = "Your saved progress on this device was damaged. It has been restored.",
+        .k03_ProgressNotRestored = "Your saved progress on this device was damaged, and part of it could not be restored. A copy of the damaged data has been kept.",
 
         // start screen
         .st01_TitleSubtitle = "Guardians of the Mother Tree",

@@ -245,6 +245,10 @@ void TxtTrans::setLangJapan() {
         .ad03_RateQuillmere = "Quillmereは楽しい？",
         .ad04_RateLine = "タイトル画面から評価すると5コイン！",
         .ad05_TapToClose = "タップして続ける",
+        // store recovery
+        .k01_ProgressTitle = "セーブデータ",
+        .k02_ProgressRestored = "この端末のセーブデータが破損していましたが、復元しました。",
+        .k03_ProgressNotRestored = "この端末のセーブデータが破損しており、一部を復元できませんでした。破損したデータのコピーは保存してあります。",
 
         // start screen
         .st01_TitleSubtitle = "母なる樹の守り手",

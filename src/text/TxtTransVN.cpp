@@ -243,6 +243,10 @@ void TxtTrans::setLangVN() {
         .ad03_RateQuillmere = "Bạn thích Quillmere?",
         .ad04_RateLine = "Đánh giá ở màn hình chính: +5 xu.",
         .ad05_TapToClose = "Chạm vào bất kỳ đâu để tiếp tục",
+        // store recovery
+        .k01_ProgressTitle = "Tiến trình đã lưu",
+        .k02_ProgressRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng. Tiến trình đã được khôi phục.",
+        .k03_ProgressNotRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng và một phần không thể khôi phục. Một bản sao của dữ liệu hỏng đã được giữ lại.",
 
         // start screen
         .st01_TitleSubtitle = "Những người bảo vệ Cây Mẹ",
