@@ -236,11 +236,12 @@ TEST_F(StartPanels, DismissingTheShareHintStoresItAndItNeverShowsAgain) {
     open(sceneName::start);
     ASSERT_TRUE(shown(game().panelGuideShareMenu));
     EXPECT_EQ(labelText("w07_ShareToGet3Coins"), TxtTrans::w07_ShareToGet3Coins);
+    const int music = Audio::mixer().voiceCount();  // the menu theme
 
     tap(find("BtnOKGuideShare"));
     EXPECT_FALSE(shown(game().panelGuideShareMenu));
     EXPECT_EQ(Prefs::GetInt(GS::str_shareGuideMenu), 3);
-    EXPECT_EQ(Audio::mixer().voiceCount(), 1);
+    EXPECT_EQ(Audio::mixer().voiceCount(), music + 1) << "the button's click";
 
     open(sceneName::start);
     EXPECT_FALSE(shown(game().panelGuideShareMenu));
@@ -255,6 +256,7 @@ TEST_F(StartPanels, TheSoundPairSwitchesTheSoundAndOnlyTheWayBackClicks) {
     ASSERT_TRUE(shown(game().btnSoundOn));
     ASSERT_FALSE(shown(game().btnSoundOff));
     EXPECT_EQ(labelText("btnSoundOn"), "<b>" + TxtTrans::o03_SoundOn + "</b>");
+    const int music = Audio::mixer().voiceCount();  // the menu theme, paused while the sound is off
 
     tap(find("BtnSoundOn"));
     EXPECT_FALSE(GS::isSoundOn);
@@ -262,7 +264,7 @@ TEST_F(StartPanels, TheSoundPairSwitchesTheSoundAndOnlyTheWayBackClicks) {
     EXPECT_EQ(AudioListener::volume.load(), 0.0f);
     EXPECT_FALSE(shown(game().btnSoundOn));
     EXPECT_TRUE(shown(game().btnSoundOff));
-    EXPECT_EQ(Audio::mixer().voiceCount(), 0) << "switching the sound off makes no click";
+    EXPECT_EQ(Audio::mixer().voiceCount(), music) << "switching the sound off makes no click";
 
     // The switch outlives the scene.
     open(sceneName::start);
@@ -275,7 +277,7 @@ TEST_F(StartPanels, TheSoundPairSwitchesTheSoundAndOnlyTheWayBackClicks) {
     EXPECT_EQ(AudioListener::volume.load(), 1.0f);
     EXPECT_TRUE(shown(game().btnSoundOn));
     EXPECT_FALSE(shown(game().btnSoundOff));
-    EXPECT_EQ(Audio::mixer().voiceCount(), 1) << "switching it on clicks";
+    EXPECT_EQ(Audio::mixer().voiceCount(), 2) << "switching it on plays the menu theme and clicks";
 }
 
 TEST_F(StartPanels, RatingOpensTheStorePageAndThanksTheFirstRatingOnceTheTutorialHasBegun) {
@@ -348,9 +350,10 @@ TEST_F(StartPanels, ThePublisherButtonOpensThePublishersPage) {
     FakeBrowser browser;
     open(sceneName::start);
     EXPECT_EQ(labelText("btnPublisher"), TxtTrans::st05_MoreGames);
+    const int music = Audio::mixer().voiceCount();  // the menu theme
     tap(find("BtnPublisher"));
     EXPECT_EQ(browser.opened(), std::vector<std::string>{PublisherLink::page()});
-    EXPECT_EQ(Audio::mixer().voiceCount(), 1);
+    EXPECT_EQ(Audio::mixer().voiceCount(), music + 1) << "the button's click";
 }
 
 // The play-time button opens the settings only to set a limit; the menu
