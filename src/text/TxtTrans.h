@@ -269,7 +269,14 @@
     /* map board, defender table and skill shop */ \
     X(ms01_NotEnoughCoins) \
     X(ms02_InUse) \
-    X(ms03_ChooseHint)
+    X(ms03_ChooseHint) \
+    /* start screen: the title's subtitle, the languages by their own */ \
+    /* names (the same in every table) and the publisher's link */ \
+    X(st01_TitleSubtitle) \
+    X(st02_LangEnglish) \
+    X(st03_LangVietnamese) \
+    X(st04_LangJapanese) \
+    X(st05_MoreGames)
 
 class TxtTrans {
 public:

@@ -250,6 +250,13 @@ void TxtTrans::setLangEng() {
         .ms01_NotEnoughCoins = "You don't have enough coins for this.\nWin maps to earn more.",
         .ms02_InUse = "In use",
         .ms03_ChooseHint = "Tap a defender to choose it or put it back",
+
+        // start screen
+        .st01_TitleSubtitle = "Guardians of the Mother Tree",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "More games by Ombrix",
     };
     apply(table);
 }

@@ -253,6 +253,13 @@ void TxtTrans::setLangJapan() {
         .ms01_NotEnoughCoins = "コインが足りません。\nマップに勝ってコインを集めましょう。",
         .ms02_InUse = "使用中",
         .ms03_ChooseHint = "ディフェンダーをタップして選択・解除",
+
+        // start screen
+        .st01_TitleSubtitle = "母なる樹の守り手",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "Ombrixの他のゲーム",
     };
     apply(table);
 }
