@@ -257,6 +257,19 @@ void TxtTrans::setLangEng() {
         .st03_LangVietnamese = "Tiếng Việt",
         .st04_LangJapanese = "日本語",
         .st05_MoreGames = "More games by Ombrix",
+        .bt01_AreYouSure = "Are you sure?",
+        .bt02_RestartLosesBattle = "Start this map again?\nThe battle so far will be lost.",
+        .bt03_MenuLosesBattle = "Leave for the map board?\nThe battle so far will be lost.",
+        .bt04_NextWave = "Next wave",
+        .bt05_Path = "Path ",
+        .bt06_Scout = "Scout",
+        .bt07_Footman = "Footman",
+        .bt08_Shieldbearer = "Shieldbearer",
+        .bt09_Knight = "Knight",
+        .bt10_Ironclad = "Ironclad",
+        .bt11_Hawkrider = "Hawk rider",
+        .bt12_Captain = "Captain",
+        .bt13_Warlord = "Warlord",
     };
     apply(table);
 }

@@ -260,6 +260,19 @@ void TxtTrans::setLangJapan() {
         .st03_LangVietnamese = "Tiếng Việt",
         .st04_LangJapanese = "日本語",
         .st05_MoreGames = "Ombrixの他のゲーム",
+        .bt01_AreYouSure = "よろしいですか？",
+        .bt02_RestartLosesBattle = "このマップを最初からやり直しますか？\nここまでの戦いは失われます。",
+        .bt03_MenuLosesBattle = "マップ選択に戻りますか？\nここまでの戦いは失われます。",
+        .bt04_NextWave = "次のウェーブ",
+        .bt05_Path = "ルート",
+        .bt06_Scout = "斥候",
+        .bt07_Footman = "歩兵",
+        .bt08_Shieldbearer = "盾兵",
+        .bt09_Knight = "騎士",
+        .bt10_Ironclad = "重装兵",
+        .bt11_Hawkrider = "鷹騎兵",
+        .bt12_Captain = "隊長",
+        .bt13_Warlord = "将軍",
     };
     apply(table);
 }

@@ -258,6 +258,19 @@ void TxtTrans::setLangVN() {
         .st03_LangVietnamese = "Tiếng Việt",
         .st04_LangJapanese = "日本語",
         .st05_MoreGames = "Trò chơi khác của Ombrix",
+        .bt01_AreYouSure = "Bạn chắc chứ?",
+        .bt02_RestartLosesBattle = "Chơi lại bản đồ này?\nTrận đấu hiện tại sẽ mất.",
+        .bt03_MenuLosesBattle = "Về bảng bản đồ?\nTrận đấu hiện tại sẽ mất.",
+        .bt04_NextWave = "Đợt tiếp theo",
+        .bt05_Path = "Đường ",
+        .bt06_Scout = "Trinh sát",
+        .bt07_Footman = "Bộ binh",
+        .bt08_Shieldbearer = "Lính khiên",
+        .bt09_Knight = "Hiệp sĩ",
+        .bt10_Ironclad = "Giáp sắt",
+        .bt11_Hawkrider = "Kỵ sĩ chim ưng",
+        .bt12_Captain = "Đội trưởng",
+        .bt13_Warlord = "Lãnh chúa",
     };
     apply(table);
 }

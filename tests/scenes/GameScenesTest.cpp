@@ -9,6 +9,7 @@
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/ui/Label.h"
+#include "screens/PopupAlert.h"
 #include "screens/SelectMapManager.h"
 #include "screens/SelectWorldManager.h"
 #include "storage/KvUserInfo.h"
@@ -43,6 +44,13 @@ protected:
     void TearDown() override {
         KvUserInfo::resetForTests();
         test::SceneTest::TearDown();
+    }
+    // The battle's options popup is open: its Menu, then Yes to leaving the battle.
+    void leaveBattleFromItsOptions() {
+        tap(GameObject::Find("PlayCanvas/SafeArea/popupOptions/Plaque/Face/BtnMenu"));
+        std::vector<PopupYesNo*> boxes = FindObjectsOfType<PopupYesNo>();
+        ASSERT_FALSE(boxes.empty());
+        tap(boxes.back()->btnYes->gameObject());
     }
     // After a map is chosen: on past the defender table and the skill shop.
     void startChosenMap() {
@@ -83,13 +91,19 @@ TEST_F(Scenes, EachSceneOpensQuietlyAtNormalSpeed) {
 
 TEST_F(Scenes, TheBackKeyStepsBackTowardsTheTitleScreen) {
     const std::pair<const char*, const char*> steps[] = {
-        {sceneName::season, sceneName::start}, {sceneName::index, sceneName::season}, {sceneName::play, sceneName::index}};
+        {sceneName::season, sceneName::start}, {sceneName::index, sceneName::season}};
     for (auto [from, to] : steps) {
         SCOPED_TRACE(from);
         open(from);
         pressBack();
         EXPECT_EQ(activeScene(), to);
     }
+    // A battle would be lost: Back opens its options, whose Menu asks first.
+    open(sceneName::play);
+    pressBack();
+    EXPECT_EQ(activeScene(), sceneName::play);
+    leaveBattleFromItsOptions();
+    EXPECT_EQ(activeScene(), sceneName::index);
 }
 
 TEST_F(Scenes, BackButtonsLeadBack) {
@@ -99,11 +113,12 @@ TEST_F(Scenes, BackButtonsLeadBack) {
         const char* to;
     } steps[] = {{sceneName::season, "BtnBack", sceneName::start},
                  {sceneName::index, "BtnBack", sceneName::season},
-                 {sceneName::play, "BtnMenu", sceneName::index}};
+                 {sceneName::play, "BtnOptions", sceneName::index}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.from);
         open(s.from);
         tap(find(s.button));
+        if (s.from == sceneName::play) leaveBattleFromItsOptions();
         EXPECT_EQ(activeScene(), s.to);
     }
 }
@@ -203,7 +218,8 @@ TEST_F(Scenes, LeavingABattleAfterThePlayPeriodStartsTheFreezeThen) {
     Clock::advance(3600 + 1200 + 60);  // both periods over: the battle ran long
     open(sceneName::play);
     ASSERT_FALSE(GS::isInFreezeTime());
-    tap(find("BtnMenu"));
+    tap(find("BtnOptions"));
+    leaveBattleFromItsOptions();
     EXPECT_EQ(activeScene(), sceneName::index);
     EXPECT_TRUE(GS::isInFreezeTime());
 }
