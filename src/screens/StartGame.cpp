@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GS.h"
+#include "core/StoreRecovery.h"
 #include "core/Links.h"
 #include "core/Names.h"
 #include "core/PublisherLink.h"
@@ -61,8 +62,9 @@ void StartGame::setUpStartScreen() {
 }
 
 void StartGame::showStoreNotice() {
-    // Nothing to tell yet: the store's report of a damaged save (progress
-    // restored or lost) is shown from here, once, as a message box.
+    // A damaged save found while loading (progress restored, or partly lost)
+    // is told once, in a message box over the title.
+    if (auto notice = takeStoreRecoveryNotice()) PopupAlert::createPopUpOK(notice->title, notice->message);
 }
 
 void StartGame::checkGuideShareMenu() {
