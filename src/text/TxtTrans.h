@@ -266,6 +266,10 @@
     X(k01_ProgressTitle) \
     X(k02_ProgressRestored) \
     X(k03_ProgressNotRestored) \
+    /* map board, defender table and skill shop */ \
+    X(ms01_NotEnoughCoins) \
+    X(ms02_InUse) \
+    X(ms03_ChooseHint) \
     /* start screen: the title's subtitle, the languages by their own */ \
     /* names (the same in every table) and the publisher's link */ \
     X(st01_TitleSubtitle) \

@@ -246,6 +246,10 @@ void TxtTrans::setLangEng() {
         .k01_ProgressTitle = "Saved progress",
         .k02_ProgressRestored = "Your saved progress on this device was damaged. It has been restored.",
         .k03_ProgressNotRestored = "Your saved progress on this device was damaged, and part of it could not be restored. A copy of the damaged data has been kept.",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "You don't have enough coins for this.\nWin maps to earn more.",
+        .ms02_InUse = "In use",
+        .ms03_ChooseHint = "Tap a defender to choose it or put it back",
 
         // start screen
         .st01_TitleSubtitle = "Guardians of the Mother Tree",

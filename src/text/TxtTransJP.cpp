@@ -249,6 +249,10 @@ void TxtTrans::setLangJapan() {
         .k01_ProgressTitle = "セーブデータ",
         .k02_ProgressRestored = "この端末のセーブデータが破損していましたが、復元しました。",
         .k03_ProgressNotRestored = "この端末のセーブデータが破損しており、一部を復元できませんでした。破損したデータのコピーは保存してあります。",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "コインが足りません。\nマップに勝ってコインを集めましょう。",
+        .ms02_InUse = "使用中",
+        .ms03_ChooseHint = "ディフェンダーをタップして選択・解除",
 
         // start screen
         .st01_TitleSubtitle = "母なる樹の守り手",

@@ -247,6 +247,10 @@ void TxtTrans::setLangVN() {
         .k01_ProgressTitle = "Tiến trình đã lưu",
         .k02_ProgressRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng. Tiến trình đã được khôi phục.",
         .k03_ProgressNotRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng và một phần không thể khôi phục. Một bản sao của dữ liệu hỏng đã được giữ lại.",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "Bạn không đủ xu để mua.\nHãy chiến thắng các bản đồ để kiếm thêm.",
+        .ms02_InUse = "Đã chọn",
+        .ms03_ChooseHint = "Chạm vào hộ vệ để chọn hoặc bỏ chọn",
 
         // start screen
         .st01_TitleSubtitle = "Những người bảo vệ Cây Mẹ",
