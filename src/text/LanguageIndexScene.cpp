@@ -1,8 +1,8 @@
 #include "text/LanguageIndexScene.h"
 
-#include "text/LanguageScreenLabels.h"
+#include "text/LanguageLabels.h"
 
-using namespace screenLabels;
+using namespace languageLabels;
 
 void LanguageIndexScene::setLanguage() {
     text(g01_WelcomeGuide, TxtTrans::g01_WelcomeGuide, true);
@@ -11,6 +11,6 @@ void LanguageIndexScene::setLanguage() {
     text(g04_UseMotherTree, TxtTrans::g04_UseMotherTree, true);
     text(d01_SelectedDefenders, TxtTrans::d01_SelectedDefenders);
     text(d31_SelectDefenders, TxtTrans::d31_SelectDefenders);
-    caption(BtnOKHeroSelect, TxtTrans::g001_NextLine);
+    captionText(BtnOKHeroSelect, TxtTrans::g001_NextLine);
     font(s04_Season);
 }

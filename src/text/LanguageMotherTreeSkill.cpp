@@ -1,8 +1,8 @@
 #include "text/LanguageMotherTreeSkill.h"
 
-#include "text/LanguageScreenLabels.h"
+#include "text/LanguageLabels.h"
 
-using namespace screenLabels;
+using namespace languageLabels;
 
 namespace {
 // A skill's name in the panel's brown, then what it does.

@@ -1,9 +1,9 @@
 #include "text/LanguageWorldScene.h"
 
-#include "text/LanguageScreenLabels.h"
+#include "text/LanguageLabels.h"
 
 void LanguageWorldScene::setLanguage() {
-    screenLabels::caption(btnSpring, TxtTrans::s01_Spring);
-    screenLabels::caption(btnAutumn, TxtTrans::s02_Autumn);
-    screenLabels::caption(titleYourFirstGift, TxtTrans::s03_YourFirstGifts);
+    languageLabels::captionText(btnSpring, TxtTrans::s01_Spring);
+    languageLabels::captionText(btnAutumn, TxtTrans::s02_Autumn);
+    languageLabels::captionText(titleYourFirstGift, TxtTrans::s03_YourFirstGifts);
 }

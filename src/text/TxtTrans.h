@@ -270,6 +270,13 @@
     X(ms01_NotEnoughCoins) \
     X(ms02_InUse) \
     X(ms03_ChooseHint) \
+    /* start screen: the title's subtitle, the languages by their own */ \
+    /* names (the same in every table) and the publisher's link */ \
+    X(st01_TitleSubtitle) \
+    X(st02_LangEnglish) \
+    X(st03_LangVietnamese) \
+    X(st04_LangJapanese) \
+    X(st05_MoreGames) \
     /* battle screen: the options popup's confirmations and the next-wave preview */ \
     X(bt01_AreYouSure) \
     X(bt02_RestartLosesBattle) \

@@ -250,6 +250,13 @@ void TxtTrans::setLangEng() {
         .ms01_NotEnoughCoins = "You don't have enough coins for this.\nWin maps to earn more.",
         .ms02_InUse = "In use",
         .ms03_ChooseHint = "Tap a defender to choose it or put it back",
+
+        // start screen
+        .st01_TitleSubtitle = "Guardians of the Mother Tree",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "More games by Ombrix",
         .bt01_AreYouSure = "Are you sure?",
         .bt02_RestartLosesBattle = "Start this map again?\nThe battle so far will be lost.",
         .bt03_MenuLosesBattle = "Leave for the map board?\nThe battle so far will be lost.",

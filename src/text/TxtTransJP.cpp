@@ -253,6 +253,13 @@ void TxtTrans::setLangJapan() {
         .ms01_NotEnoughCoins = "コインが足りません。\nマップに勝ってコインを集めましょう。",
         .ms02_InUse = "使用中",
         .ms03_ChooseHint = "ディフェンダーをタップして選択・解除",
+
+        // start screen
+        .st01_TitleSubtitle = "母なる樹の守り手",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "Ombrixの他のゲーム",
         .bt01_AreYouSure = "よろしいですか？",
         .bt02_RestartLosesBattle = "このマップを最初からやり直しますか？\nここまでの戦いは失われます。",
         .bt03_MenuLosesBattle = "マップ選択に戻りますか？\nここまでの戦いは失われます。",

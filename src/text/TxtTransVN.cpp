@@ -251,6 +251,13 @@ void TxtTrans::setLangVN() {
         .ms01_NotEnoughCoins = "Bạn không đủ xu để mua.\nHãy chiến thắng các bản đồ để kiếm thêm.",
         .ms02_InUse = "Đã chọn",
         .ms03_ChooseHint = "Chạm vào hộ vệ để chọn hoặc bỏ chọn",
+
+        // start screen
+        .st01_TitleSubtitle = "Những người bảo vệ Cây Mẹ",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "Trò chơi khác của Ombrix",
         .bt01_AreYouSure = "Bạn chắc chứ?",
         .bt02_RestartLosesBattle = "Chơi lại bản đồ này?\nTrận đấu hiện tại sẽ mất.",
         .bt03_MenuLosesBattle = "Về bảng bản đồ?\nTrận đấu hiện tại sẽ mất.",

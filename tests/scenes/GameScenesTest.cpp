@@ -6,6 +6,7 @@
 #include "core/Names.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/ui/Label.h"
 #include "screens/PopupAlert.h"
@@ -123,6 +124,7 @@ TEST_F(Scenes, BackButtonsLeadBack) {
 }
 
 TEST_F(Scenes, PlayOpensTheWorldSelection) {
+    Prefs::SetString(GS::str_language, "EN");  // not a first start: no language choice first
     GS::ensureLoaded();
     GS::savePlayTime(false, 0, 0, true);
     open(sceneName::start);

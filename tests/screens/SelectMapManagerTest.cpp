@@ -150,3 +150,24 @@ TEST_F(MapBoard, TheBackKeyClosesTheDefenderSheetBeforeTheTable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MapBoard, InTheEnforcedBreakTheRoadEndsOnTheBreaksPanelAndBackClosesIt) {
+    GS::ensureLoaded();
+    GS::savePlayTime(true, 3600, 1200, false);
+    Clock::advance(3600 + 60);
+    openMap(0);
+    tap(test::buttonOf("BtnOKHeroSelect"));
+    tap(test::buttonOf("BtnOKSkill"));
+    frames(2);
+    EXPECT_EQ(activeScene(), sceneName::index);
+    ASSERT_TRUE(board().EndPlaytimePlanel && board().EndPlaytimePlanel->activeSelf());
+    EXPECT_FALSE(board().SetPlaytimePlanel->activeSelf());
+    pressBack();
+    EXPECT_FALSE(board().EndPlaytimePlanel->activeSelf());
+    EXPECT_EQ(activeScene(), sceneName::index);
+    EXPECT_TRUE(shown(board().TeemoSkillTable)) << "the player is back where they were";
+}
+
+} // namespace
