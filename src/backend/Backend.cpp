@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
+#include "platform/ShareSheet.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIDrawList.h"
 
@@ -191,14 +192,24 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
 
     // The engine draws once a frame, after its ticks, through the render hook.
     bool hidden = false, drawn = false;
-    Engine::setRenderHook([&] {
-        if (hidden) return;
+    const auto draw = [&] {
         renderer.resize(dw, dh);
         renderer.drawWorld(cameraView(dw, dh));
         ui::buildDrawList(list);
         interface.draw(list, dw, dh);
         texts.endFrame();
+    };
+    Engine::setRenderHook([&] {
+        if (hidden) return;
+        draw();
         drawn = true;
+    });
+    // A share's picture is taken at the end of a frame, before that frame is
+    // drawn: draw the game as it stands now and read that back.
+    ScreenCapture::setWriter([&](const std::string& file) {
+        if (hidden) return false;
+        draw();
+        return saveScreenshot(file, dw, dh);
     });
 
     for (int frame = 1;; ++frame) {
@@ -267,6 +278,7 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
         }
     }
     InputScript::setScreenshotHook(nullptr);
+    ScreenCapture::setWriter({});
 
     if (o.bench) {
         // The first frame builds caches; the steady state is what follows.

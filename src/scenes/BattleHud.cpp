@@ -590,6 +590,7 @@ BattleHud buildHud(const BattleWorld& world) {
     BattleHud hud;
     kit::ScreenCanvas screen = kit::makeScreenCanvas("PlayCanvas", 0);
     hud.canvas = screen.canvas;
+    hud.safeArea = screen.safeArea;
     GameObject* controllers = GameObject::Create("BattleScreens");
     hud.ui = controllers->AddComponent<UIController>();
     hud.topbar = controllers->AddComponent<TopbarUIController>();

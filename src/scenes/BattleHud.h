@@ -17,6 +17,7 @@ namespace scenes {
 
 struct BattleHud {
     qm::GameObject* canvas = nullptr;
+    qm::GameObject* safeArea = nullptr;
     UIController* ui = nullptr;
     TopbarUIController* topbar = nullptr;
     skill_timo_controller* skills = nullptr;

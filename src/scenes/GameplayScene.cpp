@@ -2,6 +2,7 @@
 // effects, the camera over the map) with the battle's screen on top.
 #include "core/GS.h"
 #include "scenes/BattleHud.h"
+#include "scenes/BattleServices.h"
 #include "scenes/GameScenes.h"
 #include "scenes/BattleWorld.h"
 #include "scenes/SceneKit.h"
@@ -11,7 +12,8 @@ namespace scenes {
 void buildGameplayScene() {
     GS::ensureLoaded();
     kit::makeSoundManager();
-    buildHud(buildBattleWorld());
+    const BattleWorld world = buildBattleWorld();
+    buildBattleServices(world, buildHud(world));
 }
 
 } // namespace scenes

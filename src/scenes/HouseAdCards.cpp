@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/KitWidgets.h"
 #include "scenes/SceneKit.h"
+#include "social/AdsController.h"
 #include "storage/KvUserInfo.h"
 #include "storage/KvUserMap.h"
 #include "text/TxtTrans.h"
@@ -106,4 +107,9 @@ void showHouseAdsIn(GameObject* safeArea) {
     house->onShow = showFullCard;
     // A banner already up (from the scene before) is drawn in this one too.
     if (house->bannerShown()) showBanner(true);
+}
+
+AdsController* addAdverts(GameObject* safeArea) {
+    showHouseAdsIn(safeArea);
+    return GameObject::Create("AdsController")->AddComponent<AdsController>();
 }

@@ -10,3 +10,8 @@ class GameObject;
 // Draws the house service's cards under `safeArea` from now on (the last
 // scene that asked keeps them). Nothing happens with another service.
 void showHouseAdsIn(qm::GameObject* safeArea);
+
+class AdsController;
+// The scene's advert scheduler with the house cards drawn under `safeArea`:
+// every scene that shows adverts makes one while it is built.
+AdsController* addAdverts(qm::GameObject* safeArea);

@@ -14,6 +14,7 @@
 #include "scenes/SceneKit.h"
 #include "screens/EndPlaytime.h"
 #include "screens/SetPlayingTime.h"
+#include "text/LanguageEndPlaytime.h"
 #include "text/TxtTrans.h"
 
 using namespace qm;
@@ -138,9 +139,13 @@ GameObject* buildEndPlaytimePanel(GameObject* safeArea) {
     GameObject* root = face->parentObject()->parentObject();
     auto* panel = root->AddComponent<EndPlaytime>();
     panel->panel = root;
-    titleBand(face, TxtTrans::t02_endTimeTitle, 420);
+    GameObject* band = titleBand(face, TxtTrans::t02_endTimeTitle, 420);
     panel->textPlaytimeEnd = text(face, "textPlaytimeEnd", "", {0, -70}, {620, 80}, 28);
     panel->textDoneYouCanPlay = text(face, "textDoneYouCanPlay", TxtTrans::t03_endMessage, {0, -150}, {620, 50}, 28);
+    auto* texts = root->AddComponent<LanguageEndPlaytime>();
+    for (Label* l : band->GetComponentsInChildren<Label>(true))
+        if (l->gameObject()->name == "Title") texts->t02_endTimeTitle = l;
+    texts->t03_endMessage = panel->textDoneYouCanPlay;
     panel->textTimeCountDown = text(face, "textTimeCountDown", "00:00:00", {0, -206}, {400, 70}, 52, colour::berryDark);
     Handle<EndPlaytime> h(panel);
     button(face, "BtnOK", kit::trimmed(TxtTrans::b03_OK), {0.5f, 0}, {0, 26}, {220, 78},

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/GameScenes.h"
+#include "scenes/HouseAdCards.h"
 #include "scenes/KitWidgets.h"
 #include "scenes/SceneKit.h"
 #include "scenes/HeroInfoSheet.h"
@@ -85,6 +86,7 @@ void buildSelectIndexScene() {
     kit::makeMenuBackdrop({{-18, 9, 24, 1.5f}, {16, 6, 20, 1.3f}, {4, -9, 16, 1.2f}});
 
     kit::ScreenCanvas screen = kit::makeScreenCanvas("MapCanvas", 0);
+    addAdverts(screen.safeArea);
     auto* manager = GameObject::Create("SelectMapManager")->AddComponent<SelectMapManager>();
     auto* words = manager->gameObject()->AddComponent<LanguageIndexScene>();
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/GameScenes.h"
+#include "scenes/HouseAdCards.h"
 #include "scenes/KitWidgets.h"
 #include "scenes/SceneKit.h"
 #include "screens/SelectMapManager.h"
@@ -119,6 +120,7 @@ void buildSelectWorldScene() {
     kit::makeMenuBackdrop({{-16, 8, 20, 1.4f}, {14, 10, 26, 1.6f}, {-3, -8, 14, 1.2f}, {20, -4, 18, 1.1f}});
 
     kit::ScreenCanvas screen = kit::makeScreenCanvas("WorldCanvas", 0);
+    addAdverts(screen.safeArea);
     auto* manager = GameObject::Create("SelectWorldManager")->AddComponent<SelectWorldManager>();
     auto* words = manager->gameObject()->AddComponent<LanguageWorldScene>();
 

@@ -15,9 +15,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/GameScenes.h"
+#include "scenes/HouseAdCards.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StartPanels.h"
-#include "social/AdsController.h"
 #include "text/LanguageStartScene.h"
 #include "text/TxtTrans.h"
 
@@ -233,7 +233,7 @@ void buildStartScene() {
     Camera* cam = buildDiorama();
 
     kit::ScreenCanvas screen = kit::makeScreenCanvas("StartCanvas", 0);
-    GameObject::Create("AdsController")->AddComponent<AdsController>();
+    addAdverts(screen.safeArea);
     GameObject* controller = GameObject::Create("StartGame");
     StartGame* game = controller->AddComponent<StartGame>();
     game->camMain = cam;

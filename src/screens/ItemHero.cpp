@@ -4,6 +4,7 @@
 #include "screens/HeroSelect.h"
 #include "screens/PopupAlert.h"
 #include "screens/tableHeroPurchse.h"
+#include "social/SharingController.h"
 #include "sound/SoundManager.h"
 #include "storage/HeroManage.h"
 #include "text/TxtTrans.h"
@@ -97,6 +98,7 @@ void ItemHero::OkBuyClick() {
     PopupAlert::createPopUpOK(TxtTrans::i02_Success, TxtTrans::sm16_CongratulationOwnDefender +
                                                          GS::GetNameHero(idHero) +
                                                          TxtTrans::sm17_CongratulationOwnDefenderEnd);
+    SharingController::setAnalystBuyingItem("BuyDefender_" + GS::GetNameHero(idHero));
 }
 
 void ItemHero::updateStatusHeroRemoved() {

@@ -13,6 +13,7 @@
 #include "sound/SoundManager.h"
 #include "storage/HeroManage.h"
 #include "storage/KvUserMap.h"
+#include "social/AdsController.h"
 #include "text/TxtTrans.h"
 
 using namespace qm;
@@ -37,7 +38,7 @@ void SelectMapManager::Start() {
     // The scene may hand the skill table over after this manager woke.
     wireSkillTable();
     GS::setTimeScale(GS::TimeStatusValue::PLAYX1);
-    // The advert request comes here once adverts are in the game.
+    if (AdsController* ads = AdsController::ins.get()) ads->requestFullAdsAfterTime(true);
     setTitleWithWorld();
 }
 

@@ -8,12 +8,13 @@
 #include "screens/PopupAlert.h"
 #include "storage/KvUserInfo.h"
 #include "storage/KvUserMap.h"
+#include "social/AdsController.h"
 
 using namespace qm;
 
 void SelectWorldManager::Start() {
     GS::setTimeScale(GS::TimeStatusValue::PLAYX1);
-    // The advert request comes here once adverts are in the game.
+    if (AdsController* ads = AdsController::ins.get()) ads->requestFullAdsAfterTime(true);
     // The gift is shown once: the flag is stored as it shows, so leaving
     // without OK does not bring it back.
     const bool firstVisit = !KvUserInfo::IsShowGiftSkillFirst();

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "screens/PopupAlert.h"
+#include "social/SharingController.h"
 #include "sound/SoundManager.h"
 #include "storage/HeroManage.h"
 #include "text/TxtTrans.h"
@@ -84,6 +85,9 @@ void TeemoSkillTable::buy(int type) {
             if (auto slot = HeroManage::teemoSkillSlot(id)) roster.teemoSkillNum[static_cast<size_t>(*slot)] += offer.units;
     roster.Save();
     updateTeemoSkill1();
+    static const char* const kEvents[] = {"BuySkillPlusAll", "BuySkillLighting", "BuySkillBlueBuff",
+                                          "BuySkillPoison",  "BuySkillStorm",    "BuySkillShield"};
+    SharingController::setAnalystBuyingItem(kEvents[type - 1]);
     const std::string message =
         offer.skillId == 0 ? TxtTrans::sm14_BuyP1ASMessage
                            : TxtTrans::i150_Buying + std::to_string(offer.units) + TxtTrans::sm02_skillNameOpen +
