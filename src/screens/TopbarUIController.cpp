@@ -199,7 +199,12 @@ void TopbarUIController::pressOKNetworkError() {
 }
 
 void TopbarUIController::after_close_popup_Share() {
-    BattleScreens::get().showGame(false);
+    // The win screen's share leaves the battle over and its screen paused.
+    const GridController* grid = GridController::instance;
+    const UIController* ui = UIController::instance;
+    const bool resultShowing = ui && ((ui->panelWin && ui->panelWin->activeInHierarchy()) ||
+                                      (ui->panelFail && ui->panelFail->activeInHierarchy()));
+    if (!resultShowing && !(grid && grid->isFinishedGame)) BattleScreens::get().showGame(false);
     BattleScreens::get().updateCoinText();
 }
 

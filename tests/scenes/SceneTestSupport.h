@@ -3,6 +3,7 @@
 // the four scenes registered, a 1280 × 720 screen, and taps and Back-key
 // presses fed through Input the way the backend feeds them.
 #include "core/GSTestSupport.h"
+#include "platform/Ads.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace qm::test {
@@ -29,6 +31,10 @@ protected:
         Application::setScreenSize(1280, 720);
         Application::setSafeArea({0, 0, 1280, 720});
         scenes::registerGameScenes();
+        // Adverts are asked of a recorder: no house card covers the screens
+        // under test, and the tests can read what was asked.
+        ads = std::make_shared<RecordingAds>();
+        Ads::setService(ads);
     }
     void TearDown() override {
         Engine::reset();
@@ -37,6 +43,7 @@ protected:
         Audio::mixer().clear();
         Application::resetQuit();
         Application::setSleepTimeout(Application::kSystemSetting);
+        Ads::resetService();
         FreshPlayer::TearDown();
     }
 
@@ -79,6 +86,8 @@ protected:
         Engine::step(Engine::kFixedStep);
     }
     static GameObject* find(const char* path) { return GameObject::Find(path); }
+
+    std::shared_ptr<RecordingAds> ads;
 };
 
 } // namespace qm::test

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
+#include "platform/ShareSheet.h"
 #include "platform/ui/Label.h"
 #include "screens/CoinUpdateValue.h"
 #include "screens/EndGamePanel.h"
@@ -22,6 +23,7 @@
 #include "screens/PopupAlert.h"
 #include "screens/RatePopup.h"
 #include "screens/TopbarUIController.h"
+#include "social/SharingController.h"
 #include "storage/HeroManage.h"
 #include "storage/KvUserInfo.h"
 #include "text/LanguageName.h"
@@ -29,6 +31,8 @@
 
 #include "screens/BattleSceneTestSupport.h"
 
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -207,16 +211,33 @@ TEST_F(WinScreen, LaterShowsTheShareHintUntilItsOkDismissesItForGood) {
     EXPECT_FALSE(showing(ui().panelGuideShare));
 }
 
-TEST_F(WinScreen, ShareSaysItIsNotAvailableYet) {
+TEST_F(WinScreen, ShareThanksForTheMapJustWonAndItsOkHandsBackThePausedScreen) {
+    auto sheet = std::make_shared<RecordingShareSheet>();
+    ShareSheet::setService(sheet);
+    ScreenCapture::setWriter([](const std::string& path) {
+        std::ofstream(path) << "png";
+        return true;
+    });
     openBattle(0, 4);
+    const int coins = HeroManage::COIN();
     BattleScreens::get().ShowWinPopup(3, 0, false);
     seconds(2.2f);
     tap(winButton("Extras/BtnShareWin"));
-    auto boxes = FindObjectsOfType<PopupOkScript>();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0]->lb_title->text, TxtTrans::n01_ComingSoon);
-    EXPECT_EQ(boxes[0]->lb_content->text, TxtTrans::n02_NotAvailableYet);
+    frames(2);
+    ASSERT_EQ(sheet->requests.size(), 1u);
+    GameObject* popup = findAny("PlayCanvas/SafeArea/Sharing/PopupShareResult");
+    ASSERT_TRUE(showing(popup));
+    EXPECT_EQ(SharingController::ins->textSharing->text, TxtTrans::sp04_ThankShareScene);
+    EXPECT_EQ(SharingController::ins->plusCoinText->text, "+ 2" + TxtTrans::i28_coins);
+    EXPECT_EQ(HeroManage::COIN(), coins + 2);
+    EXPECT_TRUE(GS::checkShareThisMap(0, 4));
+    EXPECT_EQ(PopupAlert::openCount(), 0) << "no coming-soon box any more";
+    tap(findAny("PlayCanvas/SafeArea/Sharing/PopupShareResult/Plaque/Face/BtnOKShare"));
+    EXPECT_FALSE(showing(popup));
     EXPECT_EQ(GS::timeStatus, Status::PAUSE);
+    EXPECT_TRUE(showing(ui().panelWin));
+    ShareSheet::resetService();
+    ScreenCapture::setWriter({});
 }
 
 TEST_F(WinScreen, BackOnTheWinScreenClosesItsRequestButNeverResumesOrLeaves) {
