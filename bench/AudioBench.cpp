@@ -1,11 +1,14 @@
 // The mixer's cost per device block: the sound device asks for 1024 frames
 // about every 21 ms, and a busy battle has the whole effect pool (28
-// sources) playing at once, most of them 44.1 kHz clips resampled to 48 kHz.
+// sources) playing at once, most of them 44.1 kHz clips resampled to 48 kHz,
+// through the limiter that keeps such a pile from clipping. And the cost of
+// decoding the shipped sound, paid once a run when the first scene opens.
 #include "platform/Audio.h"
 #include "platform/Synth.h"
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -13,6 +16,7 @@ namespace {
 void BM_MixBlock(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
     qm::Mixer mixer(48000);
+    mixer.setLimiter(state.range(1) != 0);
     const qm::AudioClipRef clip = qm::synth::tone("tone", 440, 2.0f);  // 44.1 kHz
     for (int i = 0; i < voices; ++i) {
         const auto channel = mixer.openChannel();
@@ -26,6 +30,29 @@ void BM_MixBlock(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1024 * voices);
     state.counters["voices"] = voices;
 }
-BENCHMARK(BM_MixBlock)->Arg(1)->Arg(8)->Arg(28)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixBlock)
+    ->ArgNames({"voices", "limiter"})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({28, 0})
+    ->Args({28, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeShipped(benchmark::State& state) {
+    const std::string file = std::string(QM_DEFAULT_ASSETS_DIR) +
+                             (state.range(0) ? "/Sound/Music/BGM_Battle.ogg" : "/Sound/Effects/SFX_bravo2.ogg");
+    double seconds = 0;
+    for (auto _ : state) {
+        const qm::AudioClipRef clip = qm::Audio::decodeVorbis(file);
+        if (!clip) {
+            state.SkipWithError("no shipped clip");
+            return;
+        }
+        seconds = clip->length();
+        benchmark::DoNotOptimize(clip.get());
+    }
+    state.counters["clip_s"] = seconds;
+}
+BENCHMARK(BM_DecodeShipped)->ArgName("music")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

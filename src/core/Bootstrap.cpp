@@ -35,6 +35,9 @@ std::string describeWorld(const KvUserMapWord& world) {
 } // namespace
 
 void loadGlobalState() {
+    // A first start writes the settings, the game's record and the new
+    // player's roster: all of them or, after a crash, none.
+    qm::Prefs::Batch batch;
     GS::ensureLoaded();
     KvUserMap::Instance();
     KvUserInfo::Instance();

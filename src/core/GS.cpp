@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 #include "storage/KvStorageLocal.h"
 #include "storage/KvUserMap.h"
+#include "storage/RecordStore.h"
 #include "text/TxtTrans.h"
 
 #include <cstdio>
@@ -33,6 +34,8 @@ bool GS::isLoaded() { return loaded_; }
 void GS::ensureLoaded() {
     if (loaded_ || loading_) return;
     loading_ = true;
+    // A first start writes every setting's default: all of them or none.
+    Prefs::Batch batch;
     DatetimeStartPlayTime = qm::Clock::now();
     DatetimeStartFreezeTime = DatetimeStartPlayTime;
     timeWinMapList.fill(0);
@@ -74,6 +77,8 @@ void GS::resetForTests() {
     lastTimeStatusBeforePause = TimeStatusValue::PLAYX1;
     timeStatus = TimeStatusValue::PLAYX1;
     isPausingByPressButton = false;
+    timeFullAds = 120;
+    lastTimeFullAds = 0;
     TxtTrans::isSetLanguageFirstTime = false;
 }
 
@@ -116,12 +121,19 @@ void GS::getShareMapList() {
         return;
     }
     std::optional<std::string> stored = KvStorageLocal::GetString(str_shareMapList);
-    if (stored && stored->size() == static_cast<size_t>(kMapSlots)) {
+    const bool marks = stored && stored->size() == static_cast<size_t>(kMapSlots) &&
+                       stored->find_first_not_of("01") == std::string::npos;
+    if (marks) {
         shareMapList = *stored;
     } else {
-        // Unreadable or the wrong length: no map has paid its share reward yet.
-        // The stored value is left alone until the next share rewrites it.
+        // Unreadable, the wrong length or not marks: no map has paid its
+        // share reward yet.
+        // The stored value is left alone until the next share rewrites it,
+        // and kept aside before that.
         Log::warning("getShareMapList: stored value unreadable, using " + std::to_string(kMapSlots) + " zeros");
+        recordStore::keepUnreadable(str_shareMapList, stored ? "it is not " + std::to_string(kMapSlots) +
+                                                                   " marks of 0 or 1"
+                                                             : "it cannot be deciphered");
         shareMapList = std::string(kMapSlots, '0');
     }
 }
@@ -131,6 +143,10 @@ void GS::getShareMenu() {
         KvStorageLocal::SetInt(str_shareMenu, shareMenu);
     } else {
         shareMenu = KvStorageLocal::GetInt(str_shareMenu);
+        // Reads as 0, and the first share would write over it: keep it.
+        std::optional<std::string> stored = KvStorageLocal::GetString(str_shareMenu);
+        if (!stored || !qm::parseInt32(*stored))
+            recordStore::keepUnreadable(str_shareMenu, "it is not a number it can be deciphered to");
     }
 }
 
@@ -146,8 +162,17 @@ void GS::getTimeWinMapList() {
     if (!KvStorageLocal::HasKey(str_timeWinList)) {
         setDefaultTimeWinList();
     } else {
-        std::string text = KvStorageLocal::GetString(str_timeWinList).value_or("");
-        if (text.empty()) {
+        std::optional<std::string> stored = KvStorageLocal::GetString(str_timeWinList);
+        std::string text = stored.value_or("");
+        // Whatever stored list is reset is kept aside first: it may still
+        // hold the player's best times.
+        auto resetKeeping = [](const std::string& why) {
+            recordStore::keepUnreadable(str_timeWinList, why);
+            setDefaultTimeWinList();
+        };
+        if (!stored) {
+            resetKeeping("it cannot be deciphered");
+        } else if (text.empty()) {
             setDefaultTimeWinList();
         } else {
             std::vector<std::string> parts;
@@ -159,7 +184,7 @@ void GS::getTimeWinMapList() {
                 start = semi + 1;
             }
             if (parts.size() != static_cast<size_t>(kMapSlots)) {
-                setDefaultTimeWinList();
+                resetKeeping(std::to_string(parts.size()) + " times instead of " + std::to_string(kMapSlots));
             } else {
                 std::array<int, kMapSlots> read{};
                 bool ok = true;
@@ -174,7 +199,7 @@ void GS::getTimeWinMapList() {
                     }
                 }
                 if (ok) timeWinMapList = read;
-                else setDefaultTimeWinList();
+                else resetKeeping("a time is not a number");
             }
         }
     }

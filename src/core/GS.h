@@ -42,6 +42,10 @@ public:
     static inline TimeStatusValue lastTimeStatusBeforePause = TimeStatusValue::PLAYX1;
     static inline TimeStatusValue timeStatus = TimeStatusValue::PLAYX1;
     static inline bool isPausingByPressButton = false;
+    // Full-screen adverts: the least real time between two, and the real
+    // time since start-up of the last one (0: the first waits from start-up).
+    static inline float timeFullAds = 120;
+    static inline float lastTimeFullAds = 0;
 
     // --- storage keys ---
     static inline const std::string str_isSoundOn = "isSoundOn";

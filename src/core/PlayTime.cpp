@@ -15,6 +15,8 @@ using qm::Prefs;
 
 void GS::savePlayTime(bool isPlayTimeinput, int playTimeInput, int breakTimeInput, bool dontAsk) {
     ensureLoaded();
+    // The limit's keys only make sense together: a crash keeps all or none.
+    Prefs::Batch batch;
     isSetPlayTime = isPlayTimeinput;
     Prefs::SetInt(str_isSetPlayTime, isSetPlayTime ? 1 : 0);
     if (isSetPlayTime) {

@@ -304,8 +304,18 @@ private:
             const std::string where = "MonsterWave level " + std::to_string(level) + ": ";
             if (!std::is_sorted(numbers.begin(), numbers.end())) problem(where + "rows are not in wave order");
             std::set<int> present(numbers.begin(), numbers.end());
-            for (int wave = 1; wave <= *present.rbegin(); ++wave)
-                if (!present.count(wave)) problem(where + "wave " + std::to_string(wave) + " has no row");
+            // One line per gap, so a wave number with a few digits too many
+            // is one problem, not billions of them.
+            long long expected = 1;
+            for (int wave : present) {
+                if (wave < expected) continue;
+                if (wave == expected + 1)
+                    problem(where + "wave " + std::to_string(expected) + " has no row");
+                else if (wave > expected)
+                    problem(where + "waves " + std::to_string(expected) + " to " + std::to_string(wave - 1LL) +
+                            " have no row");
+                expected = wave + 1LL;
+            }
         }
     }
 

@@ -211,8 +211,10 @@ std::vector<std::vector<int>> Map::getLayerByNameLayer(LayerName layerName) cons
                          ? 0
                          : listIDRandomOnWorld1[static_cast<size_t>(
                                qm::Random::Range(0, static_cast<int>(listIDRandomOnWorld1.size())))];
+            // Cells truncate toward zero, so an object a few pixels left of
+            // or above the grid still stands in column or row 0.
             const int r = o.YMatrix(), c = o.XMatrix();
-            if (o.x < 0 || o.y < 0 || r >= ROW || c >= COL) {
+            if (r < 0 || c < 0 || r >= ROW || c >= COL) {
                 Log::error(std::string("Map: an object of layer ") + toString(layerName) + " at " + at(o.x, o.y) +
                            " lies outside the grid; left out");
                 continue;

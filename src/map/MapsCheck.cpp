@@ -144,7 +144,7 @@ private:
                     continue;
                 }
                 const int col = *x / ObjectOnLayer::kTileSize, row = *y / ObjectOnLayer::kTileSize;
-                if (*x < 0 || *y < 0 || col >= kCols || row < kFirstRow || row > kLastRow)
+                if (col < 0 || col >= kCols || row < kFirstRow || row > kLastRow)
                     problem(what + " at pixel (" + std::to_string(*x) + ", " + std::to_string(*y) + ") lies in cell " +
                             cell(col, row) + "; map content goes in columns 0 to 14 and rows 1 to 8");
             }
@@ -152,7 +152,7 @@ private:
     }
 
     static bool usable(const ObjectOnLayer& o) {
-        return o.x >= 0 && o.y >= 0 && o.XMatrix() < kCols && o.YMatrix() >= kFirstRow && o.YMatrix() <= kLastRow;
+        return o.XMatrix() >= 0 && o.XMatrix() < kCols && o.YMatrix() >= kFirstRow && o.YMatrix() <= kLastRow;
     }
 
     // Marks a cell as covered by `what`, reporting cells the builder would

@@ -173,12 +173,30 @@ Animator::Rest* Animator::restFor(const AnimationTrack& track, Transform* t) {
     return &rests_.back();
 }
 
+std::vector<Animator::Binding>& Animator::bindingsFor(const AnimationState& state) {
+    const size_t index = static_cast<size_t>(&state - states.data());
+    if (bindings_.size() < states.size()) bindings_.resize(states.size());
+    std::vector<Binding>& b = bindings_[index];
+    if (b.size() != state.tracks.size()) b.assign(state.tracks.size(), Binding{});
+    return b;
+}
+
 void Animator::apply(const AnimationState& state, float time) {
-    for (const AnimationTrack& track : state.tracks) {
+    std::vector<Binding>& bindings = bindingsFor(state);
+    for (size_t i = 0; i < state.tracks.size(); ++i) {
+        const AnimationTrack& track = state.tracks[i];
         if (track.keys.empty()) continue;
-        Transform* t = resolve(track.target);
-        if (!t) continue;
-        const Rest& rest = *restFor(track, t);
+        Binding& b = bindings[i];
+        Transform* t = b.property == track.property && b.target == track.target ? b.transform.get() : nullptr;
+        if (!t) {
+            t = resolve(track.target);
+            if (!t) continue;
+            b.target = track.target;
+            b.property = track.property;
+            b.transform = t;
+            b.rest = static_cast<size_t>(restFor(track, t) - rests_.data());
+        }
+        const Rest& rest = rests_[b.rest];
         const Vector3 v = track.sample(time);
         switch (track.property) {
         case AnimatedProperty::Position: t->setLocalPosition(track.additive ? rest.position + v : v); break;

@@ -116,6 +116,17 @@ private:
     void apply(const AnimationState& state, float time);
     Transform* resolve(const std::string& target);
     Rest* restFor(const AnimationTrack& track, Transform* t);
+    // Where one track of a state lands, worked out once: its transform and
+    // rest pose. Soldiers and defenders play the same few states every
+    // frame, so the child lookups by name happen once per state, not per frame.
+    struct Binding {
+        // What it was bound for: states set anew may name other targets.
+        std::string target;
+        AnimatedProperty property = AnimatedProperty::Position;
+        Handle<Transform> transform;
+        size_t rest = 0;
+    };
+    std::vector<Binding>& bindingsFor(const AnimationState& state);
     void restore(const AnimationState& state);
 
     int current_ = -1;
@@ -123,6 +134,9 @@ private:
     float time_ = 0;
     std::vector<Rest> rests_;
     std::vector<std::string> warned_;  // missing targets already logged
+    // Per state (by index), per track; a track whose target is missing (or
+    // gone) is looked up again next time.
+    std::vector<std::vector<Binding>> bindings_;
 };
 
 } // namespace qm

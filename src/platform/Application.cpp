@@ -4,6 +4,8 @@
 #include "platform/Log.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -23,6 +25,7 @@ struct AppState {
     int height = 720;
     std::optional<SafeArea> safe;
     int sleepTimeout = Application::kSystemSetting;
+    std::function<bool(const std::string&)> opener;
 };
 
 AppState& app() {
@@ -61,20 +64,39 @@ bool Application::OpenURL(const std::string& url) {
         Log::warning("OpenURL refused: " + url);
         return false;
     }
+    return spawnOpener(url);
+}
+
+bool Application::spawnOpener(const std::string& target) {
+    if (app().opener) return app().opener(target);
     reapOpenedBrowsers();
     // The address is one argument to xdg-open; no shell ever sees it.
     pid_t pid = 0;
     char arg0[] = "xdg-open";
-    std::string arg1 = url;
+    std::string arg1 = target;
     char* argv[] = {arg0, arg1.data(), nullptr};
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        Log::warning("OpenURL: cannot start xdg-open for " + url);
+        Log::warning("OpenURL: cannot start xdg-open for " + target);
         return false;
     }
     openedBrowsers().push_back(pid);
     return true;
 }
+
+bool Application::OpenFolder(const std::string& path) {
+    std::error_code ec;
+    // Only an existing folder by its absolute path: nothing xdg-open could
+    // read as an option or hand to another program.
+    if (path.empty() || path[0] != '/' || path.find_first_of("\r\n") != std::string::npos ||
+        !std::filesystem::is_directory(path, ec)) {
+        Log::warning("OpenFolder refused: " + path);
+        return false;
+    }
+    return spawnOpener(path);
+}
+
+void Application::setOpenerForTests(std::function<bool(const std::string&)> opener) { app().opener = std::move(opener); }
 
 std::string Application::version() {
 #ifdef QM_VERSION

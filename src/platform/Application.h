@@ -2,6 +2,7 @@
 // What the game asks of the device: quitting, opening a web address, its
 // version, network reachability, screen size and safe area, whether the
 // screen may sleep, a cache folder.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,11 @@ public:
     // Opens an http(s) address in the system browser (xdg-open, no shell).
     // Anything else is refused with a log line. False when it could not start.
     static bool OpenURL(const std::string& url);
+    // Shows a folder of the player's in the desktop's file manager (xdg-open,
+    // no shell); only an existing folder given by its absolute path.
+    static bool OpenFolder(const std::string& path);
+    // Tests see what would be opened instead of starting xdg-open; none restores it.
+    static void setOpenerForTests(std::function<bool(const std::string&)> opener);
 
     static std::string version();
 
@@ -44,6 +50,9 @@ public:
 
     // The temporary cache folder ($XDG_CACHE_HOME/quillmere or ~/.cache/quillmere).
     static std::string temporaryCachePath();
+
+private:
+    static bool spawnOpener(const std::string& target);
 };
 
 } // namespace qm

@@ -2,9 +2,14 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/Time.h"
+
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 namespace qm {
 
@@ -142,10 +147,35 @@ void Mixer::clear() {
     channels_.clear();
 }
 
+void Mixer::setLimiter(bool on) {
+    limiter_ = on;
+    std::lock_guard g(lock_);
+    limiterGain_ = 1;
+}
+
 void Mixer::mix(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + 2 * static_cast<size_t>(frames), 0.f);
     render(out, frames, true);
+    if (limiter_.load()) {
+        // Peak limiter: the gain drops at once to what keeps a frame under
+        // the ceiling (so nothing ever clips) and creeps back to 1 over
+        // about a tenth of a second, which the ear takes for a dip in
+        // loudness rather than a click.
+        std::lock_guard g(lock_);
+        const float recover = 1.f - std::exp(-1.f / (0.1f * static_cast<float>(outputRate_.load())));
+        float gain = limiterGain_;
+        for (int i = 0; i < frames; ++i) {
+            float& l = out[2 * i];
+            float& r = out[2 * i + 1];
+            const float peak = std::max(std::fabs(l), std::fabs(r));
+            const float needed = peak > limiterCeiling ? limiterCeiling / peak : 1.f;
+            gain = needed < gain ? needed : gain + (needed - gain) * recover;
+            l *= gain;
+            r *= gain;
+        }
+        limiterGain_ = gain;
+    }
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
@@ -216,9 +246,11 @@ void NullAudioOutput::update(double realDt) {
 namespace {
 
 struct AudioState {
+    AudioState() { mixer.setLimiter(true); }
     Mixer mixer;
     std::unique_ptr<AudioOutput> output = std::make_unique<NullAudioOutput>(mixer);
     Audio::ClipDecoder decoder;
+    int lastTick = -1;  // the engine's real tick last moved on
 };
 
 AudioState& audio() {
@@ -240,18 +272,26 @@ void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
     s.output = output ? std::move(output) : std::make_unique<NullAudioOutput>(s.mixer);
 }
 
-void Audio::update(double realDt) { audio().output->update(realDt); }
+void Audio::update(double realDt) {
+    AudioState& s = audio();
+    const int tick = Time::realTickCount();
+    if (tick == s.lastTick) return;
+    s.lastTick = tick;
+    s.output->update(realDt);
+}
 
 void Audio::setDecoder(ClipDecoder decoder) { audio().decoder = std::move(decoder); }
 
 AudioClipRef Audio::loadClip(const std::string& resourcePath) {
     if (!Resources::isSafePath(resourcePath)) return nullptr;
-    auto file = Resources::resolve(resourcePath + ".wav");
+    auto file = Resources::resolve(resourcePath + ".ogg");
+    if (!file) file = Resources::resolve(resourcePath + ".wav");
     if (!file) file = Resources::resolve(resourcePath);
     if (!file) {
         Log::warning("Audio: no sound " + resourcePath);
         return nullptr;
     }
+    if (std::filesystem::path(*file).extension() == ".ogg") return decodeVorbis(*file);
     if (!audio().decoder) {
         Log::warning("Audio: no decoder for " + *file);
         return nullptr;
@@ -259,6 +299,55 @@ AudioClipRef Audio::loadClip(const std::string& resourcePath) {
     AudioClipRef clip = audio().decoder(*file);
     if (!clip) Log::warning("Audio: cannot read " + *file);
     return clip;
+}
+
+AudioClipRef Audio::decodeVorbis(const std::string& file) {
+    OggVorbis_File vf;
+    if (ov_fopen(file.c_str(), &vf) != 0) {
+        Log::warning("Audio: cannot read " + file + ": not an Ogg Vorbis file");
+        return nullptr;
+    }
+    const vorbis_info* info = ov_info(&vf, -1);
+    if (!info || info->channels < 1) {
+        ov_clear(&vf);
+        Log::warning("Audio: cannot read " + file + ": no audio stream");
+        return nullptr;
+    }
+    const int sourceChannels = info->channels;
+    const int channels = sourceChannels >= 2 ? 2 : 1;
+    const int rate = static_cast<int>(info->rate);
+    std::vector<float> samples;
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    if (total > 0) samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(channels));
+    int section = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        const long got = ov_read_float(&vf, &pcm, 4096, &section);
+        if (got == 0) break;
+        if (got < 0) {
+            if (got == OV_HOLE) continue;  // a gap in the stream: play on from the next page
+            ov_clear(&vf);
+            Log::warning("Audio: cannot read " + file + ": damaged Vorbis data");
+            return nullptr;
+        }
+        for (long i = 0; i < got; ++i) {
+            if (channels == 1) {
+                samples.push_back(pcm[0][i]);
+            } else if (sourceChannels == 2) {
+                samples.push_back(pcm[0][i]);
+                samples.push_back(pcm[1][i]);
+            } else {
+                // Surround folds down: the mean of the even channels left,
+                // of the odd ones right.
+                float l = 0, r = 0;
+                for (int c = 0; c < sourceChannels; ++c) (c % 2 == 0 ? l : r) += pcm[c][i];
+                samples.push_back(l / static_cast<float>((sourceChannels + 1) / 2));
+                samples.push_back(r / static_cast<float>(sourceChannels / 2));
+            }
+        }
+    }
+    ov_clear(&vf);
+    return std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), channels, rate, std::move(samples));
 }
 
 // ---- AudioSource ----
@@ -316,6 +405,11 @@ void AudioSource::PlayOneShot(AudioClipRef clip, float volumeScale) {
 bool AudioSource::isPlaying() const {
     const Mixer& m = Audio::mixer();
     return m.channelHasVoices(channel_) && !m.channelPaused(channel_);
+}
+
+bool AudioSource::isPaused() const {
+    const Mixer& m = Audio::mixer();
+    return m.channelPaused(channel_) && m.channelHasVoices(channel_);
 }
 
 float AudioSource::time() const { return static_cast<float>(Audio::mixer().voiceTime(main_)); }

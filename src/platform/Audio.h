@@ -54,6 +54,14 @@ public:
 
     explicit Mixer(int outputRate = 48000);
 
+    // The limiter: when on, mix() turns loud sums down smoothly so that the
+    // output never passes `limiterCeiling` (a whole effect pool going off at
+    // once stays clean); quieter sound passes untouched. When off, loud sums
+    // are simply clamped to [-1, 1]. The game's mixer has it on.
+    static constexpr float limiterCeiling = 0.97f;
+    void setLimiter(bool on);
+    bool limiter() const { return limiter_.load(); }
+
     int outputRate() const { return outputRate_.load(); }
     void setOutputRate(int rate);
 
@@ -81,7 +89,8 @@ public:
 
     // Writes the next `frames` stereo frames (2 × frames floats), overwriting
     // `out`: the sum of every voice on an unpaused channel, scaled by the
-    // listener volume and clamped to [-1, 1]. Ended voices are dropped.
+    // listener volume, then limited or clamped (see setLimiter). Ended voices
+    // are dropped.
     void mix(float* out, int frames);
     // Moves time on by `frames` without producing sound (the null output).
     void advance(int frames);
@@ -115,6 +124,8 @@ private:
 
     mutable std::mutex lock_;
     std::atomic<int> outputRate_;
+    std::atomic<bool> limiter_{false};
+    float limiterGain_ = 1;  // the limiter's present gain, back towards 1 after a peak
     std::vector<Channel> channels_;
     std::vector<Voice> voices_;
     uint32_t nextId_ = 1;
@@ -150,14 +161,21 @@ public:
     static AudioOutput& output();
     // Replaces the output (nullptr brings back the null output).
     static void setOutput(std::unique_ptr<AudioOutput> output);
-    // Once per frame from the app's loop.
+    // Moves the output on by a real tick. The app's loop calls it after each
+    // frame and the scene's sound manager from its Update, so headless runs
+    // (tests, the simulator) keep time too; only the first call of each of
+    // the engine's real ticks counts, so time never moves twice.
     static void update(double realDt);
 
-    // Reads a sound resource ("sound/BGM_Battle", tried with .wav too) through
-    // the installed decoder; nullptr and a log line when missing or unreadable.
+    // Reads a sound resource ("Sound/Music/BGM_Battle", tried with .ogg and
+    // .wav): Ogg Vorbis is decoded here, anything else by the installed
+    // decoder; nullptr and a log line when missing or unreadable.
     using ClipDecoder = std::function<AudioClipRef(const std::string& file)>;
     static void setDecoder(ClipDecoder decoder);
     static AudioClipRef loadClip(const std::string& resourcePath);
+    // An Ogg Vorbis file as a clip (mono or stereo at the file's rate; more
+    // channels fold into stereo); nullptr and a warning when unreadable.
+    static AudioClipRef decodeVorbis(const std::string& file);
 };
 
 // The ears: the global volume and pause of everything that plays. Setting
@@ -201,6 +219,8 @@ public:
     void PlayOneShot(AudioClipRef clip, float volumeScale = 1);
     // Something of this source is sounding (not paused, not ended).
     bool isPlaying() const;
+    // Held by Pause() with something left to play.
+    bool isPaused() const;
     // Seconds into the clip started by Play(), 0 when it is not playing.
     float time() const;
 

@@ -61,8 +61,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Components that don't override these are called once; after that the
+    // frame loop skips them (an override must not call these ones).
+    virtual void Update() { updateUnheard_ = true; }
+    virtual void LateUpdate() { lateUpdateUnheard_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -98,6 +100,8 @@ private:
     bool live_ = false;  // OnEnable called and not yet matched by OnDisable
     bool destroying_ = false;
     bool staysUnheard_ = false;  // OnTriggerStay is the no-op above
+    bool updateUnheard_ = false;      // Update is the no-op above
+    bool lateUpdateUnheard_ = false;  // LateUpdate is the no-op above
 
 public:
     // True when the component may do something with OnTriggerStay.

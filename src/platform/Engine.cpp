@@ -172,12 +172,12 @@ void Engine::runPass() {
     n = w.updateList.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = w.updateList[i];
-        if (c && c->live_ && c->started_) c->Update();
+        if (c && c->live_ && c->started_ && !c->updateUnheard_) c->Update();
     }
     n = w.updateList.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = w.updateList[i];
-        if (c && c->live_ && c->started_) c->LateUpdate();
+        if (c && c->live_ && c->started_ && !c->lateUpdateUnheard_) c->LateUpdate();
     }
     detail::Routines::resumeDue();
     detail::Routines::resumeEndOfFrame();

@@ -74,7 +74,8 @@ void ParticleEmitter::Emit(int count) {
     const bool world = space == SimulationSpace::World;
     const Vector3 scale = glm::abs(t->lossyScale());
     const float scaleFactor = std::max({scale.x, scale.y, scale.z});
-    for (int n = 0; n < count && static_cast<int>(live_.size()) < maxParticles; ++n) {
+    const int cap = std::clamp(maxParticles, 0, kParticleLimit);
+    for (int n = 0; n < count && static_cast<int>(live_.size()) < cap; ++n) {
         // Direction: uniform over the cone's cap (or the whole sphere) around +Y.
         const float cosMax = shape == EmitterShape::Sphere ? -1.0f : std::cos(glm::radians(glm::clamp(angle, 0.0f, 180.0f)));
         const float cosTheta = 1 - draw() * (1 - cosMax);
@@ -106,10 +107,11 @@ void ParticleEmitter::Emit(int count) {
 void ParticleEmitter::emitOver(float from, float to, bool includeEnd) {
     for (const ParticleBurst& b : bursts)
         if (b.time >= from && (b.time < to || (includeEnd && b.time <= to))) Emit(b.count);
-    owed_ += std::max(0.0f, rate) * (to - from);
+    owed_ += std::clamp(rate, 0.0f, kRateLimit) * (to - from);
     const float whole = std::floor(owed_);
     owed_ -= whole;
-    Emit(static_cast<int>(whole));
+    // A long frame owes many particles; more than the cap could never live.
+    Emit(static_cast<int>(std::min(whole, static_cast<float>(kParticleLimit))));
 }
 
 void ParticleEmitter::simulate(float dt) {

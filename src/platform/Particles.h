@@ -46,10 +46,15 @@ struct ParticleSprite {
 
 class ParticleEmitter : public Component {
 public:
+    // What one emitter may cost at most, whatever its settings say: the
+    // heaviest effect the game ships uses a few dozen particles.
+    static constexpr int kParticleLimit = 2000;    // live particles (maxParticles)
+    static constexpr float kRateLimit = 1000;      // particles per second (rate)
+
     float duration = 1;
     bool loop = true;
     bool playOnAwake = true;  // starts afresh whenever it is enabled
-    float rate = 10;          // particles per second while emitting
+    float rate = 10;          // particles per second while emitting, held to kRateLimit
     std::vector<ParticleBurst> bursts;
     float lifetimeMin = 1, lifetimeMax = 1;  // seconds
     float speedMin = 1, speedMax = 1;        // world units per second
@@ -60,7 +65,7 @@ public:
     float startSize = 1, endSize = 1;
     Vector4 startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
     SimulationSpace space = SimulationSpace::Local;
-    int maxParticles = 1000;
+    int maxParticles = 1000;  // held to kParticleLimit
     StopAction stopAction = StopAction::None;
     bool unscaledTime = false;  // runs on real time, whatever the time scale
     std::uint32_t seed = 0;     // 0: draw one from the effects' seed stream at each Play

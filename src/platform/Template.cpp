@@ -20,6 +20,35 @@ namespace {
 using json = nlohmann::json;
 using Prototype = std::shared_ptr<const Component>;
 
+// Objects within objects: a defender is five or six deep, so this is far
+// beyond any model; a tree nested further is cut there with a line, and the
+// loader's recursion stays shallow whatever a broken file holds.
+constexpr int kMaxObjectDepth = 64;
+// Brackets within brackets in the text, counted before it is parsed: room
+// for the deepest object tree and its animation keys, and a bound for
+// everything that walks a value recursively (error lines write values back).
+constexpr int kMaxTextDepth = 512;
+
+bool nestedTooDeeply(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > kMaxTextDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 // Reads a list-valued key: absent is empty, anything but an array is logged.
 const json* listAt(const TemplateSettings& s, std::string_view key) {
     const json* v = s.get(key);
@@ -223,7 +252,7 @@ Prototype parseParticles(const TemplateSettings& s) {
     s.read("duration", p->duration);
     s.read("loop", p->loop);
     s.read("playOnAwake", p->playOnAwake);
-    s.read("rate", p->rate);
+    s.readClamped("rate", p->rate, 0.0f, ParticleEmitter::kRateLimit);
     if (const json* bursts = listAt(s, "bursts")) {
         for (size_t i = 0; i < bursts->size(); ++i) {
             const std::string what = "burst " + std::to_string(i);
@@ -231,7 +260,7 @@ Prototype parseParticles(const TemplateSettings& s) {
             TemplateSettings b((*bursts)[i], s.where() + ": " + what);
             ParticleBurst burst;
             b.read("time", burst.time);
-            b.read("count", burst.count);
+            b.readClamped("count", burst.count, 0, ParticleEmitter::kParticleLimit);
             b.warnUnread();
             p->bursts.push_back(burst);
         }
@@ -249,7 +278,7 @@ Prototype parseParticles(const TemplateSettings& s) {
     p->endColor = p->startColor;
     s.readColor("endColor", p->endColor);
     s.readChoice("space", p->space, {{"local", SimulationSpace::Local}, {"world", SimulationSpace::World}});
-    s.read("maxParticles", p->maxParticles);
+    s.readClamped("maxParticles", p->maxParticles, 0, ParticleEmitter::kParticleLimit);
     s.readChoice("stopAction", p->stopAction,
                  {{"none", StopAction::None}, {"disable", StopAction::Disable}, {"destroy", StopAction::Destroy}});
     s.read("unscaledTime", p->unscaledTime);
@@ -284,7 +313,8 @@ Prototype parseComponent(const TemplateSettings& s) {
 }
 
 // One object of the tree; `where` names it in log lines ("Template 'x': root/Body").
-void parseNode(const json& j, const std::string& origin, const std::string& path, TemplateNode& node) {
+// `depth` counts the root as 1.
+void parseNode(const json& j, const std::string& origin, const std::string& path, TemplateNode& node, int depth) {
     TemplateSettings s(j, "Template '" + origin + "': " + path);
     s.read("name", node.name);
     s.read("tag", node.tag);
@@ -335,14 +365,19 @@ void parseNode(const json& j, const std::string& origin, const std::string& path
     section("particles", parseParticles);
     list("components", parseComponent);
 
-    if (const json* children = listAt(s, "children")) {
+    const json* children = listAt(s, "children");
+    if (children && !children->empty() && depth >= kMaxObjectDepth) {
+        s.error("children nested deeper than " + std::to_string(kMaxObjectDepth) + " objects; left out");
+        children = nullptr;
+    }
+    if (children) {
         for (size_t i = 0; i < children->size(); ++i) {
             if (!isObject(s, (*children)[i], "child " + std::to_string(i))) continue;
             TemplateNode child;
             const json& cj = (*children)[i];
             const std::string childName = cj.contains("name") && cj["name"].is_string() ? cj["name"].get<std::string>()
                                                                                          : child.name;
-            parseNode(cj, origin, path + "/" + childName, child);
+            parseNode(cj, origin, path + "/" + childName, child, depth + 1);
             node.children.push_back(std::move(child));
         }
     }
@@ -462,10 +497,15 @@ GameObject* copyOf(const GameObject* original, Transform* parent, const Vector3*
 
 std::shared_ptr<const Template> Template::parse(std::string_view text, const std::string& origin,
                                                 const std::string& defaultName) {
+    if (nestedTooDeeply(text)) {
+        Log::error("Template '" + origin + "' is nested deeper than " + std::to_string(kMaxTextDepth) +
+                   " levels; not loaded");
+        return nullptr;
+    }
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax fault, or a number beyond any double
         Log::error("Template '" + origin + "' is not valid JSON: " + e.what());
         return nullptr;
     }
@@ -477,7 +517,7 @@ std::shared_ptr<const Template> Template::parse(std::string_view text, const std
     t->path_ = origin;
     t->root_.name = defaultName;
     parseNode(j, origin, j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : defaultName,
-              t->root_);
+              t->root_, 1);
     return t;
 }
 

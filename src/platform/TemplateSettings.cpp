@@ -1,6 +1,7 @@
 #include "platform/TemplateSettings.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/Log.h"
 
@@ -85,6 +86,49 @@ bool TemplateSettings::read(std::string_view key, int& field) const {
     }
     wrongKind(key, "a whole number");
     return false;
+}
+
+namespace {
+
+std::string numberText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", v);
+    return text;
+}
+
+} // namespace
+
+bool TemplateSettings::readClamped(std::string_view key, int& field, int lo, int hi) const {
+    const nlohmann::json* v = get(key);
+    if (!v) return false;
+    // Whole numbers beyond the int range are still whole numbers: cut them too.
+    if (v->is_number() && std::floor(v->get<double>()) == v->get<double>()) {
+        const double d = v->get<double>();
+        if (d < lo || d > hi) {
+            const int cut = d < lo ? lo : hi;
+            warning("'" + std::string(key) + "' is " + numberText(d) + ", " + (d < lo ? "below" : "above") +
+                    " the limit " + std::to_string(cut) + "; cut to " + std::to_string(cut));
+            field = cut;
+            return true;
+        }
+    }
+    int n = field;
+    if (!read(key, n)) return false;
+    field = n;
+    return true;
+}
+
+bool TemplateSettings::readClamped(std::string_view key, float& field, float lo, float hi) const {
+    float f = field;
+    if (!read(key, f)) return false;
+    if (f < lo || f > hi) {
+        const float cut = f < lo ? lo : hi;
+        warning("'" + std::string(key) + "' is " + numberText(get(key)->get<double>()) + ", " +
+                (f < lo ? "below" : "above") + " the limit " + numberText(cut) + "; cut to " + numberText(cut));
+        f = cut;
+    }
+    field = f;
+    return true;
 }
 
 bool TemplateSettings::read(std::string_view key, bool& field) const {

@@ -40,6 +40,11 @@ public:
     bool readColor(std::string_view key, Vector4& field) const;
     // A number (min = max) or [min, max].
     bool readRange(std::string_view key, float& min, float& max) const;
+    // A number that sizes what the game allocates or does each frame (a
+    // count, a rate): one outside [lo, hi] is cut to the nearer limit with a
+    // warning, so one edited template can't exhaust the device.
+    bool readClamped(std::string_view key, int& field, int lo, int hi) const;
+    bool readClamped(std::string_view key, float& field, float lo, float hi) const;
     // One of the named choices, by its name.
     template <class E>
     bool readChoice(std::string_view key, E& field, std::initializer_list<std::pair<std::string_view, E>> choices) const;

@@ -1,10 +1,14 @@
 #include "scenes/SceneKit.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "camera/ScreenScalerSafeArea.h"
 #include "core/CanvasSwitcher.h"
+#include "core/Names.h"
+#include "platform/SceneManager.h"
 #include "platform/Template.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -17,8 +21,28 @@ using namespace qm::ui;
 namespace scenes::kit {
 
 GameObject* makeSoundManager() {
+    // The shipped clips, each decoded once for the whole run: every scene's
+    // manager plays the same ones. A scene gets only the music it plays (a
+    // minute of music is the dearest clip to decode).
+    static std::map<std::string, AudioClipRef, std::less<>> decoded;
+    const auto clip = [](const std::string& path) {
+        auto it = decoded.find(path);
+        if (it == decoded.end()) it = decoded.emplace(path, Audio::loadClip(path)).first;
+        return it->second;
+    };
+    const bool battle = SceneManager::GetActiveScene().name == sceneName::play;
+
+    // Filled while its object sleeps, so the manager wakes with its clips.
     GameObject* o = GameObject::Create("SoundManager");
-    o->AddComponent<SoundManager>();
+    o->SetActive(false);
+    SoundManager* manager = o->AddComponent<SoundManager>();
+    if (battle)
+        manager->BGM_Battle = clip("Sound/Music/BGM_Battle");
+    else
+        manager->BGM_UI_mainmenu = clip("Sound/Music/BGM_UI_mainmenu");
+    for (std::string_view name : SoundManager::clipNames())
+        if (AudioClipRef shipped = clip("Sound/Effects/" + std::string(name))) *manager->clipField(name) = shipped;
+    o->SetActive(true);
     return o;
 }
 

@@ -1,32 +1,252 @@
 #include "sound/SoundManager.h"
 
 #include "core/GS.h"
+#include "core/Names.h"
 #include "platform/GameObject.h"
+#include "platform/SceneManager.h"
 #include "platform/Synth.h"
+#include "platform/Time.h"
+
+#include <array>
+#include <utility>
 
 using namespace qm;
 
+namespace {
+
+// Music sits under the effects: a battle's hits, deaths and the Mother
+// Tree's alarms must carry over it.
+constexpr float kMusicVolume = 0.45f;
+constexpr float kEffectVolume = 1.0f;
+
+using ClipField = AudioClipRef SoundManager::*;
+
+struct Cue {
+    std::string_view name;
+    ClipField clip;
+};
+
+// Every named cue and the clip it plays. The sun-elf's two cues play her
+// xiangjiaomei clips.
+constexpr std::array kCues = {
+    Cue{"p_Button_Common", &SoundManager::SFX_Button_Common},
+    Cue{"p_Battle_Touchon", &SoundManager::SFX_Battle_Touchon},
+    Cue{"p_Battle_Touchoffp", &SoundManager::SFX_Battle_Touchoffp},
+    Cue{"p_Battle_Herobuild", &SoundManager::SFX_Battle_Herobuild},
+    Cue{"p_Battle_Herocancel", &SoundManager::SFX_Battle_Herocancel},
+    Cue{"p_Battle_Herolvup", &SoundManager::SFX_Battle_Herolvup},
+    Cue{"p_Battle_Itemclear", &SoundManager::SFX_Battle_Itemclear},
+    Cue{"p_moveBuffedItem", &SoundManager::SFX_MoveBuffedItem},
+    Cue{"p_Battle_Monsterout", &SoundManager::SFX_Battle_Monsterout},
+    Cue{"p_Battle_Monsterdeath", &SoundManager::SFX_Battle_Monsterdeath},
+    Cue{"p_Battle_Teemohurt", &SoundManager::SFX_Battle_Teemohurt},
+    Cue{"p_aixi_skill_wound", &SoundManager::SFX_aixi_skill_wound},
+    Cue{"p_bravo2", &SoundManager::SFX_bravo2},
+    Cue{"p_Battle_Targert", &SoundManager::SFX_Battle_Targert},
+    Cue{"p_aixi_bullet_attack", &SoundManager::SFX_aixi_bullet_attack},
+    Cue{"p_aixi_bullet_skill", &SoundManager::SFX_aixi_bullet_skill},
+    Cue{"p_anni_bullet_attack", &SoundManager::SFX_anni_bullet_attack},
+    Cue{"p_anni_bullet_skill", &SoundManager::SFX_anni_bullet_skill},
+    Cue{"p_gailun_attack", &SoundManager::SFX_gailun_attack},
+    Cue{"p_gailun_skill_wound", &SoundManager::SFX_gailun_skill_wound},
+    Cue{"p_jinx_attack", &SoundManager::SFX_jinx_attack},
+    Cue{"p_jinx_skill", &SoundManager::SFX_jinx_skill},
+    Cue{"p_lakes_bullet_attack", &SoundManager::SFX_lakes_bullet_attack},
+    Cue{"p_lakes_skill", &SoundManager::SFX_lakes_skill},
+    Cue{"p_luckylady_bullet_attack", &SoundManager::SFX_luckylady_bullet_attack},
+    Cue{"p_luckylady_bullet_skill", &SoundManager::SFX_luckylady_bullet_skill},
+    Cue{"p_nunu_bullet_attack", &SoundManager::SFX_nunu_bullet_attack},
+    Cue{"p_nunu_bullet_skill", &SoundManager::SFX_nunu_bullet_skill},
+    Cue{"p_tower_01_bullet_attack", &SoundManager::SFX_tower_01_bullet_attack},
+    Cue{"p_suolaka_bullet_attack", &SoundManager::SFX_xiangjiaomei_bullet_attack},
+    Cue{"p_suolaka_skill", &SoundManager::SFX_xiangjiaomei_skill},
+};
+
+struct NamedClip {
+    std::string_view name;
+    ClipField clip;
+};
+
+constexpr std::array kClips = {
+    NamedClip{"SFX_Button_Common", &SoundManager::SFX_Button_Common},
+    NamedClip{"SFX_Battle_Herobuild", &SoundManager::SFX_Battle_Herobuild},
+    NamedClip{"SFX_Battle_Herocancel", &SoundManager::SFX_Battle_Herocancel},
+    NamedClip{"SFX_Battle_Herolvup", &SoundManager::SFX_Battle_Herolvup},
+    NamedClip{"SFX_Battle_Itemclear", &SoundManager::SFX_Battle_Itemclear},
+    NamedClip{"SFX_Battle_Monsterdeath", &SoundManager::SFX_Battle_Monsterdeath},
+    NamedClip{"SFX_Battle_Monsterout", &SoundManager::SFX_Battle_Monsterout},
+    NamedClip{"SFX_Battle_Targert", &SoundManager::SFX_Battle_Targert},
+    NamedClip{"SFX_Battle_Teemohurt", &SoundManager::SFX_Battle_Teemohurt},
+    NamedClip{"SFX_Battle_Touchoffp", &SoundManager::SFX_Battle_Touchoffp},
+    NamedClip{"SFX_Battle_Touchon", &SoundManager::SFX_Battle_Touchon},
+    NamedClip{"SFX_MoveBuffedItem", &SoundManager::SFX_MoveBuffedItem},
+    NamedClip{"SFX_bravo2", &SoundManager::SFX_bravo2},
+    NamedClip{"SFX_aixi_bullet_attack", &SoundManager::SFX_aixi_bullet_attack},
+    NamedClip{"SFX_aixi_bullet_skill", &SoundManager::SFX_aixi_bullet_skill},
+    NamedClip{"SFX_aixi_skill_wound", &SoundManager::SFX_aixi_skill_wound},
+    NamedClip{"SFX_anni_bullet_attack", &SoundManager::SFX_anni_bullet_attack},
+    NamedClip{"SFX_anni_bullet_skill", &SoundManager::SFX_anni_bullet_skill},
+    NamedClip{"SFX_gailun_attack", &SoundManager::SFX_gailun_attack},
+    NamedClip{"SFX_gailun_skill_wound", &SoundManager::SFX_gailun_skill_wound},
+    NamedClip{"SFX_jinx_attack", &SoundManager::SFX_jinx_attack},
+    NamedClip{"SFX_jinx_skill", &SoundManager::SFX_jinx_skill},
+    NamedClip{"SFX_lakes_bullet_attack", &SoundManager::SFX_lakes_bullet_attack},
+    NamedClip{"SFX_lakes_skill", &SoundManager::SFX_lakes_skill},
+    NamedClip{"SFX_luckylady_bullet_attack", &SoundManager::SFX_luckylady_bullet_attack},
+    NamedClip{"SFX_luckylady_bullet_skill", &SoundManager::SFX_luckylady_bullet_skill},
+    NamedClip{"SFX_nunu_bullet_attack", &SoundManager::SFX_nunu_bullet_attack},
+    NamedClip{"SFX_nunu_bullet_skill", &SoundManager::SFX_nunu_bullet_skill},
+    NamedClip{"SFX_tower_01_bullet_attack", &SoundManager::SFX_tower_01_bullet_attack},
+    NamedClip{"SFX_xiangjiaomei_bullet_attack", &SoundManager::SFX_xiangjiaomei_bullet_attack},
+    NamedClip{"SFX_xiangjiaomei_skill", &SoundManager::SFX_xiangjiaomei_skill},
+};
+
+AudioSource* makeSource(GameObject* parent, const char* name, float volume) {
+    GameObject* o = GameObject::Create(name);
+    o->transform()->SetParent(parent->transform(), false);
+    AudioSource* s = o->AddComponent<AudioSource>();
+    s->playOnAwake = false;
+    s->setVolume(volume);
+    return s;
+}
+
+} // namespace
+
 void SoundManager::Awake() {
     instance = this;
-    AudioSource* source = GetOrAddComponent<AudioSource>();
-    source->playOnAwake = false;
-    effects_ = source;
+    if (!sourceMainMenu) sourceMainMenu = makeSource(gameObject(), "MusicMainMenu", kMusicVolume);
+    if (!sourceBattle) sourceBattle = makeSource(gameObject(), "MusicBattle", kMusicVolume);
+    if (sourceList.empty()) {
+        GameObject* pool = GameObject::Create("EffectPool");
+        pool->transform()->SetParent(transform(), false);
+        for (int i = 0; i < defaultPoolSize; ++i) {
+            AudioSource* s = pool->AddComponent<AudioSource>();
+            s->playOnAwake = false;
+            s->setVolume(kEffectVolume);
+            sourceList.emplace_back(s);
+        }
+    }
+    listPlayedS.clear();
     if (!SFX_Button_Common) SFX_Button_Common = makeButtonClick();
 }
 
 void SoundManager::Start() {
     instance = this;
     GS::ensureLoaded();
+    const std::string scene = SceneManager::GetActiveScene().name;
+    if (scene == sceneName::play)
+        play_BGM_Battle();
+    else if (scene == sceneName::start || scene == sceneName::season || scene == sceneName::index)
+        play_BGM_UI_mainmenu();
     AudioListener::volume = GS::isSoundOn ? 1.0f : 0.0f;
 }
 
-void SoundManager::p_Button_Common() { PlayFreeSource(SFX_Button_Common); }
+void SoundManager::Update() { Audio::update(Time::unscaledDeltaTime()); }
 
-void SoundManager::PlayFreeSource(const AudioClipRef& clip) {
+void SoundManager::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+bool SoundManager::inBattleScene() const { return SceneManager::GetActiveScene().name == sceneName::play; }
+
+// ---- music ----
+
+void SoundManager::startMusic(AudioSource* source, const AudioClipRef& clip) {
+    if (!source) return;
+    source->setClip(clip);
+    source->setLoop(true);
+    GS::ensureLoaded();
+    if (GS::isSoundOn && source->isActiveAndEnabled()) source->Play();
+}
+
+void SoundManager::play_BGM_Battle() { startMusic(sourceBattle.get(), BGM_Battle); }
+void SoundManager::play_BGM_UI_mainmenu() { startMusic(sourceMainMenu.get(), BGM_UI_mainmenu); }
+
+void SoundManager::pause_BGM_Battle() {
+    if (AudioSource* s = sourceBattle.get()) s->Pause();
+}
+void SoundManager::pause_BGM_UI_mainmenu() {
+    if (AudioSource* s = sourceMainMenu.get()) s->Pause();
+}
+
+void SoundManager::setSoundOn() {
+    AudioListener::volume = 1.0f;
+    GS::setSound(true);
+    AudioSource* music = inBattleScene() ? sourceBattle.get() : sourceMainMenu.get();
+    if (!music || !music->isActiveAndEnabled()) return;
+    // Carry on where it was paused; start it when the scene opened silent.
+    if (music->isPaused())
+        music->UnPause();
+    else if (!music->isPlaying())
+        music->Play();
+}
+
+void SoundManager::setSoundOff() {
+    AudioListener::volume = 0.0f;
+    GS::setSound(false);
+    pause_BGM_Battle();
+    pause_BGM_UI_mainmenu();
+}
+
+// ---- effects ----
+
+void SoundManager::record(int index) {
+    const size_t capacity = sourceList.size();
+    if (listPlayedS.size() >= capacity && !listPlayedS.empty()) listPlayedS.erase(listPlayedS.begin());
+    listPlayedS.push_back(index);
+}
+
+void SoundManager::PlayFreeSource(const AudioClipRef& clip, char /*code*/) {
     GS::ensureLoaded();
     if (!GS::isSoundOn || !clip) return;
-    if (AudioSource* source = effects_.get(); source && source->isActiveAndEnabled()) source->PlayOneShot(clip);
+    for (size_t i = 0; i < sourceList.size(); ++i) {
+        AudioSource* s = sourceList[i].get();
+        if (!s || !s->isActiveAndEnabled() || s->isPlaying()) continue;
+        record(static_cast<int>(i));
+        s->PlayOneShot(clip);
+        return;
+    }
+    // Every source is busy: the newest effect joins the one started longest
+    // ago, which is the likeliest to be nearly over.
+    if (listPlayedS.empty()) return;
+    const int oldest = listPlayedS.front();
+    if (oldest < 0 || oldest >= static_cast<int>(sourceList.size())) return;
+    if (AudioSource* s = sourceList[static_cast<size_t>(oldest)].get(); s && s->isActiveAndEnabled()) s->PlayOneShot(clip);
 }
+
+void SoundManager::p_Button_Common() { PlayFreeSource(SFX_Button_Common); }
+void SoundManager::p_Battle_Touchon() { PlayFreeSource(SFX_Battle_Touchon); }
+void SoundManager::p_Battle_Touchoffp() { PlayFreeSource(SFX_Battle_Touchoffp); }
+void SoundManager::p_Battle_Herobuild() { PlayFreeSource(SFX_Battle_Herobuild); }
+void SoundManager::p_Battle_Herocancel() { PlayFreeSource(SFX_Battle_Herocancel); }
+void SoundManager::p_Battle_Herolvup() { PlayFreeSource(SFX_Battle_Herolvup); }
+void SoundManager::p_Battle_Itemclear() { PlayFreeSource(SFX_Battle_Itemclear); }
+void SoundManager::p_moveBuffedItem() { PlayFreeSource(SFX_MoveBuffedItem); }
+void SoundManager::p_Battle_Monsterout() { PlayFreeSource(SFX_Battle_Monsterout); }
+void SoundManager::p_Battle_Monsterdeath() { PlayFreeSource(SFX_Battle_Monsterdeath); }
+void SoundManager::p_Battle_Teemohurt() { PlayFreeSource(SFX_Battle_Teemohurt); }
+void SoundManager::p_aixi_skill_wound() { PlayFreeSource(SFX_aixi_skill_wound); }
+void SoundManager::p_bravo2() { PlayFreeSource(SFX_bravo2); }
+void SoundManager::p_Battle_Targert() { PlayFreeSource(SFX_Battle_Targert); }
+void SoundManager::p_aixi_bullet_attack() { PlayFreeSource(SFX_aixi_bullet_attack); }
+void SoundManager::p_aixi_bullet_skill() { PlayFreeSource(SFX_aixi_bullet_skill); }
+void SoundManager::p_anni_bullet_attack() { PlayFreeSource(SFX_anni_bullet_attack); }
+void SoundManager::p_anni_bullet_skill() { PlayFreeSource(SFX_anni_bullet_skill); }
+void SoundManager::p_gailun_attack() { PlayFreeSource(SFX_gailun_attack); }
+void SoundManager::p_gailun_skill_wound() { PlayFreeSource(SFX_gailun_skill_wound); }
+void SoundManager::p_jinx_attack() { PlayFreeSource(SFX_jinx_attack); }
+void SoundManager::p_jinx_skill() { PlayFreeSource(SFX_jinx_skill); }
+void SoundManager::p_lakes_bullet_attack() { PlayFreeSource(SFX_lakes_bullet_attack); }
+void SoundManager::p_lakes_skill() { PlayFreeSource(SFX_lakes_skill); }
+void SoundManager::p_luckylady_bullet_attack() { PlayFreeSource(SFX_luckylady_bullet_attack); }
+void SoundManager::p_luckylady_bullet_skill() { PlayFreeSource(SFX_luckylady_bullet_skill); }
+void SoundManager::p_nunu_bullet_attack() { PlayFreeSource(SFX_nunu_bullet_attack); }
+void SoundManager::p_nunu_bullet_skill() { PlayFreeSource(SFX_nunu_bullet_skill); }
+void SoundManager::p_tower_01_bullet_attack() { PlayFreeSource(SFX_tower_01_bullet_attack); }
+void SoundManager::p_suolaka_bullet_attack() { PlayFreeSource(SFX_xiangjiaomei_bullet_attack); }
+void SoundManager::p_suolaka_skill() { PlayFreeSource(SFX_xiangjiaomei_skill); }
+
+// ---- by name ----
 
 void SoundManager::playButtonCommon() {
     if (SoundManager* s = instance.get()) s->p_Button_Common();
@@ -35,8 +255,32 @@ void SoundManager::playButtonCommon() {
 void SoundManager::play(std::string_view cue) {
     SoundManager* s = instance.get();
     if (!s) return;
-    if (cue == "p_Button_Common") return s->p_Button_Common();
-    if (auto it = s->cueClips.find(cue); it != s->cueClips.end()) s->PlayFreeSource(it->second);
+    for (const Cue& c : kCues)
+        if (c.name == cue) return s->PlayFreeSource(s->*c.clip);
+}
+
+std::vector<std::string_view> SoundManager::cueNames() {
+    std::vector<std::string_view> names;
+    for (const Cue& c : kCues) names.push_back(c.name);
+    return names;
+}
+
+AudioClipRef SoundManager::clipOf(std::string_view cue) const {
+    for (const Cue& c : kCues)
+        if (c.name == cue) return this->*c.clip;
+    return nullptr;
+}
+
+AudioClipRef* SoundManager::clipField(std::string_view clipName) {
+    for (const NamedClip& c : kClips)
+        if (c.name == clipName) return &(this->*c.clip);
+    return nullptr;
+}
+
+std::vector<std::string_view> SoundManager::clipNames() {
+    std::vector<std::string_view> names;
+    for (const NamedClip& c : kClips) names.push_back(c.name);
+    return names;
 }
 
 AudioClipRef SoundManager::makeButtonClick() {

@@ -18,14 +18,17 @@ JSONNode listObject(const std::vector<int>& values) {
     return object;
 }
 
-// The members of a stored object as integers, taken by position.
-std::optional<std::vector<int>> listOf(const JSONNode& object) {
-    if (!object.IsObject()) return std::nullopt;
+// The members of a stored part taken by position, each by its integer view:
+// a member that is no number reads as 0, and is named in `bad`.
+std::vector<int> membersOf(const JSONNode& part, int partIndex, std::string& bad) {
     std::vector<int> values;
-    for (const JSONNode& member : object.children()) {
+    if (part.IsLeaf()) return values;  // a leaf has no members
+    for (size_t i = 0; i < part.children().size(); ++i) {
+        const JSONNode& member = part.children()[i];
         auto value = recordStore::intOf(member);
-        if (!value) return std::nullopt;
-        values.push_back(*value);
+        if (!value) bad += (bad.empty() ? "" : ", ") + ("member " + std::to_string(i) + " of part " +
+                                                       std::to_string(partIndex));
+        values.push_back(value.value_or(0));
     }
     return values;
 }
@@ -134,7 +137,10 @@ void HeroManage::Load() {
         setNewPlayer();
         return;
     case recordStore::Found::Read:
-        if (assignData(stored.tree, why)) return;
+        if (assignData(stored.tree, why)) {
+            if (!why.empty()) recordStore::keepPartlyRead(keyStorage, why);
+            return;
+        }
         recordStore::keepUnreadable(keyStorage, why);
         setNewPlayer();
         return;
@@ -142,25 +148,31 @@ void HeroManage::Load() {
 }
 
 bool HeroManage::assignData(const JSONNode& tree, std::string& why) {
-    if (!tree.IsArray() || tree.Count() < 4) {
+    // Without four parts, or without coins, there is no roster to speak of.
+    // Anything else is read member by member, so one bad member costs only
+    // itself.
+    if (tree.IsLeaf() || tree.Count() < 4) {
         why = "it is not a list of four objects";
         return false;
     }
-    auto chosen = listOf(tree.at(0));
-    auto owned = listOf(tree.at(1));
-    auto coins = listOf(tree.at(2));
-    auto charges = listOf(tree.at(3));
-    if (!chosen || !owned || !coins || !charges) {
-        why = "a part is not an object of numbers";
+    std::string bad;
+    std::vector<int> chosen = membersOf(tree.at(0), 0, bad);
+    std::vector<int> owned = membersOf(tree.at(1), 1, bad);
+    std::vector<int> coins = membersOf(tree.at(2), 2, bad);
+    std::vector<int> charges = membersOf(tree.at(3), 3, bad);
+    if (coins.empty()) {
+        why = "the coins are missing";
         return false;
     }
-    if (coins->empty() || static_cast<int>(charges->size()) < kTeemoSkills) {
-        why = "the coins or a skill's charges are missing";
-        return false;
-    }
-    heroList = std::move(*chosen);
-    ownHero = std::move(*owned);
-    coin = coins->front();
-    std::copy_n(charges->begin(), kTeemoSkills, teemoSkillNum.begin());
+    heroList = std::move(chosen);
+    ownHero = std::move(owned);
+    coin = coins.front();
+    // Member k is the charges of slot k; a slot without a member keeps none,
+    // and members past the five skills have no slot.
+    teemoSkillNum.fill(0);
+    std::copy_n(charges.begin(), std::min<size_t>(charges.size(), kTeemoSkills), teemoSkillNum.begin());
+    if (!bad.empty()) why = bad + " read as 0";
+    else if (charges.size() < static_cast<size_t>(kTeemoSkills))
+        why = "only " + std::to_string(charges.size()) + " skills have charges stored";
     return true;
 }

@@ -55,8 +55,11 @@ public:
     void Save();
     // Reads the stored roster. None stored: a new player's (12 coins,
     // defender 40011 owned and chosen, charges 2, 1, 1, 1, 1), written at
-    // once. Unreadable: the same for this run, but nothing is written until
-    // the roster changes, and the stored text is kept aside first.
+    // once. Unreadable (no four parts, no coins): the same for this run, but
+    // nothing is written until the roster changes, and the stored text is
+    // kept aside first. Otherwise the members are read one by one: a member
+    // that is no number reads as 0, a missing charge as none, and the stored
+    // text is kept aside before the next write drops what was lost.
     void Load();
     // The persisted form: an array of four objects (chosen, owned, coins,
     // charges), members "0", "1", … in order, integers.
@@ -67,5 +70,7 @@ private:
     static inline std::unique_ptr<HeroManage> mInstance;
 
     void setNewPlayer();
+    // False (with why) when the tree is no roster; true when it was taken,
+    // with why saying what part of it could not be read, if any.
     bool assignData(const JSONNode& tree, std::string& why);
 };

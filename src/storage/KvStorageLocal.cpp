@@ -16,6 +16,12 @@ void KvStorageLocal::SetString(const std::string& key, const std::string& value)
 }
 
 std::optional<std::string> KvStorageLocal::GetString(const std::string& key) {
+    // A key holding an integer is no enciphered text, but it is not absent
+    // either: reading it as empty would let the next write replace it.
+    if (qm::Prefs::KindOf(key) == qm::PrefKind::Int) {
+        qm::Log::warning("GetString() The value stored for key " + key + " is a number, not a text");
+        return std::nullopt;
+    }
     std::string stored = qm::Prefs::GetString(key);
     if (stored.empty()) return stored;
     return KvCypher::Decrypt(stored);

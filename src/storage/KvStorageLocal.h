@@ -12,7 +12,7 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     // Empty text for an absent key or an empty stored text (nothing is
     // deciphered then); the deciphered text otherwise; none when the stored
-    // value cannot be deciphered.
+    // value cannot be deciphered or is a number rather than a text.
     static std::optional<std::string> GetString(const std::string& key);
     static bool HasKey(const std::string& key);
     static void SetInt(const std::string& key, int value);

@@ -62,9 +62,11 @@ const Member kMembers[] = {
     {"bestScoreTurbo", &KvUserInfo::bestScoreTurbo},
 };
 
-// Whether the stored member fits its field; when `into` is given, copies it
-// (a text only when it is not empty).
+// Whether the stored member fits its field: absent or empty members fit and
+// leave the field alone. When `into` is given, copies a member with text.
 bool takeMember(const JSONNode& tree, const Member& member, KvUserInfo* into) {
+    if (!tree.HasKey(member.key) || tree.get(member.key).Value().empty())
+        return tree.get(member.key).IsLeaf() || !tree.HasKey(member.key);
     return std::visit(
         [&](auto field) {
             using T = std::remove_reference_t<decltype(std::declval<KvUserInfo&>().*field)>;
@@ -73,9 +75,6 @@ bool takeMember(const JSONNode& tree, const Member& member, KvUserInfo* into) {
             else if constexpr (std::is_same_v<T, bool>) value = recordStore::boolMember(tree, member.key);
             else value = recordStore::textMember(tree, member.key);
             if (!value) return false;
-            if constexpr (std::is_same_v<T, std::string>) {
-                if (value->empty()) return true;
-            }
             if (into) into->*field = *value;
             return true;
         },
@@ -94,14 +93,20 @@ JSONNode KvUserInfo::getJSON() const {
 void KvUserInfo::load() {
     recordStore::Stored stored = recordStore::read(keyStorage);
     if (stored.found != recordStore::Found::Read) return;
+    if (!stored.tree.IsObject() || !recordStore::intMember(stored.tree, "revision")) {
+        // Without its revision a profile cannot be told from an older one.
+        recordStore::keepUnreadable(keyStorage, "member revision is missing or not a number");
+        return;
+    }
     for (const Member& member : kMembers) {
         if (!takeMember(stored.tree, member, nullptr)) {
-            recordStore::keepUnreadable(keyStorage,
-                                        std::string("member ") + member.key + " is missing or of the wrong kind");
+            recordStore::keepUnreadable(keyStorage, std::string("member ") + member.key + " is of the wrong kind");
             return;
         }
     }
     // Lower: older than what this run wrote; equal: the profile in hand.
     if (stored.tree.get("revision").AsInt() <= revision) return;
+    // Members that are absent keep their defaults: a profile written before
+    // a member existed loses nothing else.
     for (const Member& member : kMembers) takeMember(stored.tree, member, this);
 }

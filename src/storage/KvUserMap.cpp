@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "storage/RecordStore.h"
 
 namespace {
@@ -16,6 +17,9 @@ KvUserMap& KvUserMap::Instance() {
         mInstance.reset(new KvUserMap());
         KvUserMap& m = *mInstance;
         m.nMap = kWorlds;
+        // The game's record is written before it is read back; an unreadable
+        // one is kept aside first, like every other record.
+        recordStore::read(keyStorage);
         m.saveLocalStorage();
         m.nLevelOneMap = kMapsPerWorld;
         m.lstMapWord.resize(kWorlds);
@@ -29,13 +33,14 @@ KvUserMap& KvUserMap::Instance() {
 void KvUserMap::resetForTests() { mInstance.reset(); }
 
 void KvUserMap::inferPassedWorlds() {
-    // A world whose own record is unreadable was passed when its last map
+    // A world whose own record is unreadable (or lost its flag) was passed when its last map
     // was won, or when the player has already won maps in a later world
     // (later worlds open only once the earlier ones are passed).
     bool laterProgress = false;
     for (int w = static_cast<int>(lstMapWord.size()) - 1; w >= 0; --w) {
         KvUserMapWord& world = lstMapWord[static_cast<size_t>(w)];
-        if (world.loadedFrom == recordStore::Found::Unreadable) {
+        if (world.loadedFrom == recordStore::Found::Unreadable ||
+            (world.loadedFrom == recordStore::Found::Read && !world.passedStored)) {
             const bool lastWon = world.nLevel > 0 && world.lstMapLevel.back().ranking > KvUserMapLevel::Open;
             world.passed = lastWon || laterProgress;
             if (world.passed) qm::Log::info(world.keyStorage + ": passed, worked out from the maps");
@@ -77,6 +82,9 @@ void KvUserMap::setInfoMapLevelId2(int rankingTmp) {
 void KvUserMap::setInfoMapLevelId(int iMapWordTmp, int iMapLevelTmp, int highScoreTmp, int rankingTmp) {
     KvUserMapWord* world = getUserMapWordById(iMapWordTmp);
     if (!world || !world->level(iMapLevelTmp, "setInfoMapLevelId")) return;
+    // A win writes the map, maybe its world and the next map: one change of
+    // progress that a crash must not leave half done.
+    qm::Prefs::Batch batch;
     world->setInfoMapLevelId(iMapLevelTmp, highScoreTmp, rankingTmp);
 
     // Only a win opens the next map, and only when the won map was the last
@@ -139,14 +147,15 @@ JSONNode KvUserMap::getJSON() const {
 void KvUserMap::load() {
     recordStore::Stored stored = recordStore::read(keyStorage);
     if (stored.found != recordStore::Found::Read) return;
+    auto present = [&](const char* key) { return stored.tree.HasKey(key) && !stored.tree.get(key).Value().empty(); };
     auto storedRevision = recordStore::intMember(stored.tree, "revision");
     auto storedNMap = recordStore::intMember(stored.tree, "nMap");
-    if (!storedRevision || !storedNMap) {
-        recordStore::keepUnreadable(keyStorage, "a member is missing or not a number");
+    if (!storedRevision || (present("nMap") && !storedNMap)) {
+        recordStore::keepUnreadable(keyStorage, "its revision is missing or a member is not a number");
         return;
     }
     // Lower: older than what this run wrote; equal: the record just written.
     if (*storedRevision <= revision) return;
     revision = *storedRevision;
-    nMap = *storedNMap;
+    if (storedNMap) nMap = *storedNMap;
 }

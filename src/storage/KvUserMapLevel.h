@@ -20,6 +20,9 @@ public:
     int ranking = Locked;
     int iWorld = 0;
     std::string keyStorage;  // set from iWorld and id before every write
+    // Whether the ranking was read from the stored record (not stored): a
+    // record that lost it has it worked out from the maps around it.
+    bool rankingStored = false;
 
     static std::string storageKey(int world, int map);
 
@@ -30,7 +33,9 @@ public:
     void saveLocalStorage();
     // The persisted form: "id", "highScore", "ranking", "iWorld", all integers.
     JSONNode getJSON() const;
-    // Takes the members of a stored tree; false (fields untouched) when the
-    // tree is not this map's record.
+    // Takes each member of a stored tree whose text is not empty; absent
+    // members leave their fields as they are. False (fields untouched) when
+    // the tree is not this map's record: it names another map, holds no
+    // ranking or a member that is no number.
     bool assignData(const JSONNode& tree, std::string& why);
 };

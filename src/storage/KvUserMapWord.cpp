@@ -1,5 +1,6 @@
 #include "storage/KvUserMapWord.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/Log.h"
@@ -9,6 +10,7 @@ std::string KvUserMapWord::storageKey(int world) { return "KvUserMapWord" + std:
 void KvUserMapWord::Init(int idTmp, int numLevel) {
     id = idTmp;
     passed = false;
+    passedStored = false;
     keyStorage = storageKey(id);
     recordStore::Stored stored = recordStore::read(keyStorage);
     loadedFrom = stored.found;
@@ -33,7 +35,8 @@ void KvUserMapWord::inferUnreadableMaps(const std::vector<recordStore::Found>& f
     bool laterOpen = false;
     for (int i = nLevel - 1; i >= 0; --i) {
         KvUserMapLevel& map = lstMapLevel[static_cast<size_t>(i)];
-        if (found[static_cast<size_t>(i)] == recordStore::Found::Unreadable) {
+        if (found[static_cast<size_t>(i)] == recordStore::Found::Unreadable ||
+            (found[static_cast<size_t>(i)] == recordStore::Found::Read && !map.rankingStored)) {
             const int before = i > 0 ? lstMapLevel[static_cast<size_t>(i - 1)].ranking : KvUserMapLevel::Locked;
             int worked = map.ranking;
             if (laterOpen) worked = KvUserMapLevel::Dong;
@@ -89,17 +92,28 @@ JSONNode KvUserMapWord::getJSON() const {
 }
 
 bool KvUserMapWord::assignData(const JSONNode& tree, std::string& why) {
-    auto storedId = recordStore::intMember(tree, "id");
-    auto storedPassed = recordStore::boolMember(tree, "passed");
-    if (!storedId || !storedPassed) {
-        why = "a member is missing or of the wrong kind";
+    if (!tree.IsObject()) {
+        why = "it is not an object";
         return false;
     }
-    if (*storedId != id) {
+    // Members whose text is empty or absent leave their fields alone.
+    auto present = [&](const char* key) { return tree.HasKey(key) && !tree.get(key).Value().empty(); };
+    std::optional<int> storedId;
+    if (present("id")) {
+        storedId = recordStore::intMember(tree, "id");
+        if (!storedId) {
+            why = "member id is not a number";
+            return false;
+        }
+    }
+    if (storedId && *storedId != id) {
         why = "it belongs to world " + std::to_string(*storedId);
         return false;
     }
-    passed = *storedPassed;
+    if (auto storedPassed = recordStore::boolMember(tree, "passed")) {
+        passed = *storedPassed;
+        passedStored = true;
+    }
     return true;
 }
 

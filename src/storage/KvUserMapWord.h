@@ -20,6 +20,8 @@ public:
     // How the world's own record was found when the world was loaded (not
     // stored). An unreadable one has its flag worked out from the maps.
     recordStore::Found loadedFrom = recordStore::Found::Absent;
+    // Whether "passed" was read from the stored record (not stored).
+    bool passedStored = false;
 
     static std::string storageKey(int world);
 
@@ -27,7 +29,7 @@ public:
     // world has map 0 open and the rest locked. A map whose record is
     // unreadable gets the least ranking its neighbours prove: a later map
     // that is open means this one was won (bronze); a won map just before
-    // it means it was opened.
+    // it means it was opened. So does a map whose record lost its ranking.
     void Init(int idTmp, int numLevel);
 
     // The index of the last open map before the first locked one; when no

@@ -13,6 +13,34 @@ std::vector<std::string>& unreadable() {
     static std::vector<std::string> keys;
     return keys;
 }
+std::vector<std::string>& partlyRead() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+std::vector<std::string>& newlyDamaged() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+
+bool sameStoredValue(const std::string& a, const std::string& b) {
+    auto kind = qm::Prefs::KindOf(a);
+    if (kind != qm::Prefs::KindOf(b)) return false;
+    if (kind == qm::PrefKind::Int) return qm::Prefs::GetInt(a) == qm::Prefs::GetInt(b);
+    return qm::Prefs::GetString(a) == qm::Prefs::GetString(b);
+}
+
+// Copies the stored value aside unless an earlier one is kept there; says
+// which for the log line, and notes damage not seen in an earlier run.
+std::string keepAside(const std::string& key) {
+    const std::string aside = unreadableKey(key);
+    if (qm::Prefs::HasKey(aside)) {
+        if (!sameStoredValue(key, aside)) newlyDamaged().push_back(key);
+        return "an earlier unreadable text is already kept under " + aside;
+    }
+    newlyDamaged().push_back(key);
+    qm::Prefs::CopyKey(key, aside);
+    return "the stored text is kept under " + aside;
+}
 } // namespace
 
 Stored read(const std::string& key) {
@@ -36,16 +64,15 @@ Stored read(const std::string& key) {
 }
 
 void keepUnreadable(const std::string& key, const std::string& why) {
-    const std::string aside = unreadableKey(key);
-    std::string kept;
-    if (qm::Prefs::HasKey(aside)) {
-        kept = "an earlier unreadable text is already kept under " + aside;
-    } else {
-        qm::Prefs::SetString(aside, qm::Prefs::GetString(key));
-        kept = "the stored text is kept under " + aside;
-    }
+    const std::string kept = keepAside(key);
     qm::Log::warning("Record " + key + " cannot be read (" + why + "); defaults in use, " + kept);
     unreadable().push_back(key);
+}
+
+void keepPartlyRead(const std::string& key, const std::string& why) {
+    const std::string kept = keepAside(key);
+    qm::Log::warning("Record " + key + " read in part (" + why + "); " + kept);
+    partlyRead().push_back(key);
 }
 
 void write(const std::string& key, const JSONNode& tree) { KvStorageLocal::SetString(key, SaveToBase64(tree)); }
@@ -54,7 +81,17 @@ std::string unreadableKey(const std::string& key) { return key + ".unreadable"; 
 
 const std::vector<std::string>& unreadableKeys() { return unreadable(); }
 
-void resetForTests() { unreadable().clear(); }
+const std::vector<std::string>& partlyReadKeys() { return partlyRead(); }
+
+const std::vector<std::string>& newlyDamagedKeys() { return newlyDamaged(); }
+
+void forgetNewlyDamaged() { newlyDamaged().clear(); }
+
+void resetForTests() {
+    unreadable().clear();
+    partlyRead().clear();
+    newlyDamaged().clear();
+}
 
 std::optional<int> intOf(const JSONNode& node) {
     if (!node.IsLeaf()) return std::nullopt;

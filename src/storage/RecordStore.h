@@ -13,7 +13,11 @@
 //     so it is copied aside under unreadableKey(key) before any later write
 //     of the record can replace it. The first copy is never overwritten: it
 //     is the one that held the progress.
-//   - Read: the tree, for the record to take its members from.
+//   - Read: the tree, for the record to take its members from. A record read
+//     only in part (a member that is no number) is kept aside the same way
+//     (keepPartlyRead), since its next write drops what could not be read.
+// Whatever was kept aside in this run and not in an earlier one is news for
+// the player (newlyDamagedKeys).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +42,11 @@ Stored read(const std::string& key);
 // is wrong). Logs a warning and keeps the stored text aside the first time.
 void keepUnreadable(const std::string& key, const std::string& why);
 
+// The record under key was read, but part of it could not be (why says
+// which); the rest is in use. Logs a warning and keeps the stored text aside
+// the first time.
+void keepPartlyRead(const std::string& key, const std::string& why);
+
 // Writes the whole tree under key (Base64 text through KvStorageLocal).
 void write(const std::string& key, const JSONNode& tree);
 
@@ -46,6 +55,14 @@ std::string unreadableKey(const std::string& key);
 
 // The keys found unreadable in this run, in the order found.
 const std::vector<std::string>& unreadableKeys();
+// The keys read only in part in this run, in the order found.
+const std::vector<std::string>& partlyReadKeys();
+// The keys, unreadable or read in part, whose stored value in this run is
+// not the one already kept aside in an earlier run: damage the player has
+// not been told about yet.
+const std::vector<std::string>& newlyDamagedKeys();
+// Once the player has been told about them.
+void forgetNewlyDamaged();
 void resetForTests();
 
 // --- member checks for the records' readers ---

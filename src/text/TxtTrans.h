@@ -18,7 +18,8 @@
 //   i purchases, r rating, sp sharing, w result screens, o options menu,
 //   mo/m Mother Tree skill information, sm skill and defender shop,
 //   d defender information sheet, p language and exit popups,
-//   t play-time limiter.
+//   t play-time limiter, n features still to come; fields added after
+//   these groups sit at the end of the list in blocks named by their screen.
 // A sentence around a number is split into a prefix and a suffix field
 // (d19_ShockEnemy + seconds + d191_ShockEnemy1) so that each language puts
 // its words on the side its grammar wants; Japanese leaves seven of those
@@ -248,7 +249,23 @@
     X(t17_minSmall) \
     X(t18_DonePlayNow) \
     X(t19_Set) \
-    X(t20_Ignore)
+    X(t20_Ignore) \
+    /* features that are not in the game yet */ \
+    X(n01_ComingSoon) \
+    X(n02_NotAvailableYet) \
+    /* sharing on a desktop: the picture saved to the pictures folder */ \
+    X(sp08_SavedTo) \
+    X(sp09_OpenFolder) \
+    /* the game's own advert cards */ \
+    X(ad01_Season2Awaits) \
+    X(ad02_Season2Line) \
+    X(ad03_RateQuillmere) \
+    X(ad04_RateLine) \
+    X(ad05_TapToClose) \
+    /* store recovery */ \
+    X(k01_ProgressTitle) \
+    X(k02_ProgressRestored) \
+    X(k03_ProgressNotRestored)
 
 class TxtTrans {
 public:

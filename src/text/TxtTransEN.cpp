@@ -233,6 +233,19 @@ void TxtTrans::setLangEng() {
         .t18_DonePlayNow = "Done, you can play now",
         .t19_Set = "Set",
         .t20_Ignore = "Ignore",
+        .n01_ComingSoon = "Coming soon",
+        .n02_NotAvailableYet = "This is not available yet.\nIt is coming in a later version.",
+        .sp08_SavedTo = "Saved to ",
+        .sp09_OpenFolder = "Open folder",
+        .ad01_Season2Awaits = "Autumn awaits!",
+        .ad02_Season2Line = "Win the spring maps to open the autumn season.",
+        .ad03_RateQuillmere = "Enjoying Quillmere?",
+        .ad04_RateLine = "Rate it from the title screen: +5 coins.",
+        .ad05_TapToClose = "Tap anywhere to go on",
+        // store recovery
+        .k01_ProgressTitle = "Saved progress",
+        .k02_ProgressRestored = "Your saved progress on this device was damaged. It has been restored.",
+        .k03_ProgressNotRestored = "Your saved progress on this device was damaged, and part of it could not be restored. A copy of the damaged data has been kept.",
     };
     apply(table);
 }

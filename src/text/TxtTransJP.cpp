@@ -236,6 +236,19 @@ void TxtTrans::setLangJapan() {
         .t18_DonePlayNow = "休止時間が終わりました。今すぐプレイできます",
         .t19_Set = "設定",
         .t20_Ignore = "スキップ",
+        .n01_ComingSoon = "近日公開",
+        .n02_NotAvailableYet = "この機能はまだありません。\n今後のバージョンで追加されます。",
+        .sp08_SavedTo = "保存先: ",
+        .sp09_OpenFolder = "フォルダを開く",
+        .ad01_Season2Awaits = "秋が待っている！",
+        .ad02_Season2Line = "春のマップをクリアして秋のシーズンを開こう。",
+        .ad03_RateQuillmere = "Quillmereは楽しい？",
+        .ad04_RateLine = "タイトル画面から評価すると5コイン！",
+        .ad05_TapToClose = "タップして続ける",
+        // store recovery
+        .k01_ProgressTitle = "セーブデータ",
+        .k02_ProgressRestored = "この端末のセーブデータが破損していましたが、復元しました。",
+        .k03_ProgressNotRestored = "この端末のセーブデータが破損しており、一部を復元できませんでした。破損したデータのコピーは保存してあります。",
     };
     apply(table);
 }

@@ -234,6 +234,19 @@ void TxtTrans::setLangVN() {
         .t18_DonePlayNow = "Xong rồi, bạn có thể chơi ngay",
         .t19_Set = "Đặt",
         .t20_Ignore = "Bỏ qua",
+        .n01_ComingSoon = "Sắp ra mắt",
+        .n02_NotAvailableYet = "Tính năng này chưa có.\nNó sẽ có trong phiên bản sau.",
+        .sp08_SavedTo = "Đã lưu vào ",
+        .sp09_OpenFolder = "Mở thư mục",
+        .ad01_Season2Awaits = "Mùa thu đang chờ!",
+        .ad02_Season2Line = "Thắng các bản đồ mùa xuân để mở mùa thu.",
+        .ad03_RateQuillmere = "Bạn thích Quillmere?",
+        .ad04_RateLine = "Đánh giá ở màn hình chính: +5 xu.",
+        .ad05_TapToClose = "Chạm vào bất kỳ đâu để tiếp tục",
+        // store recovery
+        .k01_ProgressTitle = "Tiến trình đã lưu",
+        .k02_ProgressRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng. Tiến trình đã được khôi phục.",
+        .k03_ProgressNotRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng và một phần không thể khôi phục. Một bản sao của dữ liệu hỏng đã được giữ lại.",
     };
     apply(table);
 }

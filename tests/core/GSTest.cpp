@@ -2,9 +2,11 @@
 
 #include "platform/Log.h"
 #include "storage/KvStorageLocal.h"
+#include "storage/RecordStore.h"
 #include "text/TxtTrans.h"
 #include "platform/Application.h"
 
+#include <functional>
 #include <map>
 
 using qm::LogCapture;
@@ -125,6 +127,52 @@ TEST_F(GSLoad, UndecipherableValuesFallBackWithoutLosingTheRest) {
     EXPECT_EQ(GS::guideStep, 94);
     EXPECT_TRUE(log.hasPrefix(LogLevel::Warning, "GetInt() Cannot parse int for key shareMenu; Error: "));
     EXPECT_EQ(KvStorageLocal::GetString("timeWinList"), zerosJoined());
+}
+
+TEST_F(GSLoad, AStoredValueThatIsResetIsKeptAsideFirst) {
+    // What the loaders cannot use is copied under "<key>.unreadable", exactly
+    // as stored, before anything writes over it.
+    std::string badPart = zerosJoined();
+    badPart.replace(2, 1, "x");
+    struct Case {
+        const char* name;
+        std::string key;
+        std::function<void()> store;
+    };
+    const Case cases[] = {
+        {"win times that do not decipher", "timeWinList", [] { Prefs::SetString("timeWinList", "not@cipher$text"); }},
+        {"win times that are a number", "timeWinList", [] { Prefs::SetInt("timeWinList", 57); }},
+        {"39 win times", "timeWinList", [] { KvStorageLocal::SetString("timeWinList", zerosJoined().substr(2)); }},
+        {"a win time that is no number", "timeWinList", [&] { KvStorageLocal::SetString("timeWinList", badPart); }},
+        {"shares that do not decipher", "shareMapList", [] { Prefs::SetString("shareMapList", "garbage"); }},
+        {"shares of the wrong length", "shareMapList", [] { KvStorageLocal::SetString("shareMapList", "0101"); }},
+        {"shares that are not marks", "shareMapList",
+         [] { KvStorageLocal::SetString("shareMapList", std::string(39, '0') + "x"); }},
+        {"a menu share that does not decipher", "shareMenu", [] { Prefs::SetString("shareMenu", "garbage"); }},
+        {"a menu share that is a number", "shareMenu", [] { Prefs::SetInt("shareMenu", 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::openInMemory();
+        GS::resetForTests();
+        recordStore::resetForTests();
+        c.store();
+        const auto kind = Prefs::KindOf(c.key);
+        const std::string text = Prefs::GetString(c.key);
+        const int number = Prefs::GetInt(c.key);
+        LogCapture log;
+        GS::ensureLoaded();
+        // A later share or win writes a fresh value; the old one stays aside.
+        GS::setShareThisMap(0, 0);
+        GS::setShareMennu();
+        GS::setTimeWinList();
+        const std::string aside = c.key + ".unreadable";
+        EXPECT_EQ(Prefs::KindOf(aside), kind);
+        EXPECT_EQ(Prefs::GetString(aside), text);
+        EXPECT_EQ(Prefs::GetInt(aside), number);
+        EXPECT_TRUE(log.hasPrefix(LogLevel::Warning, "Record " + c.key + " cannot be read ("));
+        EXPECT_EQ(recordStore::newlyDamagedKeys(), std::vector<std::string>{c.key});
+    }
 }
 
 TEST_F(GSLoad, StoredWinTimesLoadIntoTheirSlots) {

@@ -1,6 +1,10 @@
 #include "GSTestSupport.h"
 
 #include "platform/Log.h"
+#include "platform/PrefsTestSupport.h"
+
+#include <filesystem>
+#include <tuple>
 
 using qm::Clock;
 using qm::DateTime;
@@ -132,4 +136,40 @@ TEST_F(PlayTime, UnreadableStoredStartCountsFromLoading) {
     EXPECT_TRUE(GS::isInPlayTime());
     EXPECT_EQ(GS::DatetimeStartFreezeTime, *DateTime::fromParts(2024, 3, 1, 10, 5, 7));
     EXPECT_TRUE(log.has("secFreezeTime: 1200"));
+}
+
+TEST_F(PlayTime, ACrashWhileStoringALimitKeepsTheOldLimitWhole) {
+    // The game is killed after each write in turn: every time, the store
+    // holds the old limit or the new one, never a mix of the two.
+    const std::string dir = prefs_crash::freshDir("playtime");
+    const std::string file = dir + "/prefs.db";
+    auto loadedLimit = [&] {
+        Prefs::open(file);
+        GS::resetForTests();
+        GS::ensureLoaded();
+        auto limit = std::make_tuple(GS::isSetPlayTime, GS::secPlayTime, GS::secFreezeTime,
+                                     Prefs::GetString("timeStartPlayTime"), Prefs::GetString("timeStartFrezzeTime"),
+                                     GS::dontAskSettime);
+        Prefs::close();
+        return limit;
+    };
+    Prefs::open(file);
+    GS::resetForTests();
+    GS::savePlayTime(true, 3600, 600, false);
+    Prefs::close();
+    const auto before = loadedLimit();
+    ASSERT_EQ(std::get<1>(before), 3600);
+
+    Clock::setFixed(*DateTime::fromParts(2024, 3, 2, 18, 0, 0));
+    for (int writes = 1; writes <= 7; ++writes) {
+        SCOPED_TRACE(writes);
+        ASSERT_TRUE(prefs_crash::killedAfterWrites(file, writes, [] {
+            GS::resetForTests();
+            GS::ensureLoaded();
+            GS::savePlayTime(true, 7200, 900, true);
+        }));
+        EXPECT_EQ(loadedLimit(), before);
+    }
+    std::filesystem::remove_all(dir);
+    Prefs::openInMemory();
 }

@@ -105,6 +105,9 @@ TEST(TablesCheck, NamesEachContentFault) {
          "MonsterWave 10010102: spawn entry \"100102_0\" spawns nobody"},
         {"wave gap", [](TableTexts& t) { setField(t.MonsterWave, "10010104", "wavenum", "5"); },
          "MonsterWave level 100101: wave 4 has no row"},
+        // A wave number with digits too many is one problem, not billions.
+        {"wave far off", [](TableTexts& t) { setField(t.MonsterWave, "10010104", "wavenum", "2147483647"); },
+         "MonsterWave level 100101: waves 4 to 2147483646 have no row"},
         {"wave order", [](TableTexts& t) {
              setField(t.MonsterWave, "10010101", "wavenum", "2");
              setField(t.MonsterWave, "10010102", "wavenum", "1");

@@ -20,8 +20,8 @@ const fs::path kSource = fs::path(QM_FIXTURES_DIR).parent_path().parent_path() /
 // only when listed as allowed below.
 const std::map<std::string, int> kLayer = {
     {"platform", 0}, {"data", 1}, {"storage", 1}, {"text", 1}, {"core", 2}, {"sound", 3},
-    {"map", 4},      {"battle", 5}, {"camera", 6}, {"screens", 7}, {"social", 7}, {"scenes", 8},
-    {"sim", 9},
+    {"map", 4},      {"battle", 5}, {"camera", 6}, {"social", 7}, {"screens", 8}, {"scenes", 9},
+    {"sim", 10},
 };
 
 struct Include {

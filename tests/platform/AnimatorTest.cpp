@@ -181,6 +181,38 @@ TEST_F(AnimatorTest, AMissingChildIsLoggedOnceAndItsTrackSkipped) {
     EXPECT_NEAR(body->localPosition().y, 2, 1e-3);  // the other track still plays
 }
 
+TEST_F(AnimatorTest, AChildThatComesOrIsReplacedLaterIsAnimatedFromThen) {
+    proto.states[0].tracks.push_back(track("Arm", AnimatedProperty::Position, {{0, {3, 0, 0}}, {1, {3, 0, 0}}}));
+    LogCapture log;
+    attach();
+    Engine::runFrames(5);
+    Transform* arm = GameObject::Create("Arm", hero->transform())->transform();
+    Engine::runFrames(1);
+    EXPECT_NEAR(arm->localPosition().x, 3, 1e-4);
+
+    // The arm is swapped for a new one (a model changing its weapon): the new one moves.
+    Destroy(arm->gameObject());
+    Engine::runFrames(1);
+    Transform* newArm = GameObject::Create("Arm", hero->transform())->transform();
+    Engine::runFrames(1);
+    EXPECT_NEAR(newArm->localPosition().x, 3, 1e-4);
+}
+
+TEST_F(AnimatorTest, StatesSetAnewMoveTheirOwnTargets) {
+    Transform* head = GameObject::Create("Head", hero->transform())->transform();
+    Animator* a = attach();
+    Engine::runFrames(10);
+    AnimationState nod;
+    nod.name = "idle";
+    nod.loop = true;
+    nod.tracks.push_back(track("Head", AnimatedProperty::Position, {{0, {0, 5, 0}}, {1, {0, 5, 0}}}));
+    a->states = {nod};
+    const float bodyBefore = body->localPosition().y;
+    Engine::runFrames(3);
+    EXPECT_NEAR(head->localPosition().y, 5, 1e-4);
+    EXPECT_EQ(body->localPosition().y, bodyBefore);
+}
+
 TEST(AnimationTrackSample, InterpolatesBetweenKeysAndHoldsBeyondThem) {
     struct Case {
         Interpolation interpolation;

@@ -169,6 +169,45 @@ TEST_F(MixerTest, LoudSumsAreClampedBothWays) {
     EXPECT_FLOAT_EQ(out[1], -1.f);
 }
 
+TEST_F(MixerTest, TheLimiterLeavesSoundUnderItsCeilingUntouched) {
+    m.setLimiter(true);
+    auto ch = m.openChannel();
+    m.play(ch, constant(0.45f, 100));
+    m.play(ch, constant(0.5f, 100));
+    m.play(ch, ramp(2));  // up to the ceiling itself, then gone
+    const auto out = mixFrames(m, 3);
+    EXPECT_FLOAT_EQ(out[0], 0.96f);
+    EXPECT_FLOAT_EQ(out[2], 0.97f);
+    EXPECT_FLOAT_EQ(out[4], 0.95f);
+}
+
+TEST_F(MixerTest, TheLimiterHoldsALoudPileUnderItsCeilingThenComesBack) {
+    m.setLimiter(true);
+    auto ch = m.openChannel();
+    // Six loud voices for a tenth of a second, a quiet one going on after.
+    for (int i = 0; i < 6; ++i) m.play(ch, constant(0.6f, kRate / 10));
+    m.play(ch, constant(-0.25f, kRate));
+    auto out = mixFrames(m, kRate / 10);
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, Mixer::limiterCeiling);
+    EXPECT_GT(peak, 0.9f * Mixer::limiterCeiling);  // limited, not muted
+    EXPECT_FLOAT_EQ(out[2 * (kRate / 10) - 2], Mixer::limiterCeiling);  // the pile's steady level
+
+    // Right after the pile the quiet voice is still turned down, and comes
+    // back to its own level within half a second, never past it.
+    out = mixFrames(m, kRate / 2);
+    EXPECT_GT(out[0], -0.25f * 0.5f);
+    for (size_t i = 2; i < out.size(); i += 2) ASSERT_LE(out[i], out[i - 2] + 1e-7f) << i;  // a steady fall back
+    EXPECT_NEAR(out[out.size() - 2], -0.25f, 0.25f * 0.01f);
+
+    // Switched off, loud sums are clamped as before.
+    m.setLimiter(false);
+    m.play(ch, constant(0.8f, 1));
+    m.play(ch, constant(0.8f, 1));
+    EXPECT_FLOAT_EQ(mixFrames(m, 1)[0], 1.f);
+}
+
 TEST_F(MixerTest, ClipsAtOtherRatesKeepTheirLengthInSeconds) {
     auto ch = m.openChannel();
     // Half a second at 44.1 kHz lasts 24000 output frames at 48 kHz.

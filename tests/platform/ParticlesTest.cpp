@@ -1,5 +1,8 @@
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Particles.h"
+#include "platform/Resources.h"
+#include "platform/Template.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +222,44 @@ TEST_F(ParticlesTest, SizeAndColourFadeOverEachParticlesLife) {
     EXPECT_NEAR(p.size, 1, 1e-3);
     EXPECT_NEAR(p.color.a, 0.5f, 1e-3);
     EXPECT_FLOAT_EQ(p.color.g, 0.5f);
+}
+
+// An effect edited into a runaway one (a few more zeros on its rate) must
+// cost what any effect may, not the device's memory.
+TEST_F(ParticlesTest, ARunawayEffectTemplateIsCutToTheLimitsWithALine) {
+    const std::string savedRoot = Resources::root();
+    Resources::setRoot(QM_FIXTURES_DIR);
+    Templates::clearCache();
+    LogCapture log;
+    GameObject* go = Instantiate("templates/runaway_sparks");
+    Resources::setRoot(savedRoot);
+    Templates::clearCache();
+    ASSERT_NE(go, nullptr);
+    ParticleEmitter* e = go->GetComponent<ParticleEmitter>();
+    ASSERT_NE(e, nullptr);
+    const std::string where = "Template 'templates/runaway_sparks': runaway_sparks: particles: ";
+    for (const std::string& line : {where + "'rate' is 1000000, above the limit 1000; cut to 1000",
+                                   where + "'maxParticles' is 1000000000, above the limit 2000; cut to 2000",
+                                   where + "burst 0: 'count' is 1000000, above the limit 2000; cut to 2000",
+                                   where + "burst 1: 'count' is -5, below the limit 0; cut to 0"})
+        EXPECT_TRUE(log.has(LogLevel::Warning, line)) << line;
+    EXPECT_EQ(e->rate, ParticleEmitter::kRateLimit);
+    EXPECT_EQ(e->maxParticles, ParticleEmitter::kParticleLimit);
+    Engine::runFrames(120);
+    EXPECT_EQ(e->particleCount(), ParticleEmitter::kParticleLimit);
+}
+
+// Set from code past the limits, an emitter still holds to them, even over
+// one very long frame.
+TEST_F(ParticlesTest, AnEmitterSetPastItsLimitsFromCodeStaysWithinThem) {
+    ParticleEmitter proto;
+    proto.rate = 1e9f;
+    proto.maxParticles = 2000000000;
+    proto.lifetimeMin = proto.lifetimeMax = 100;
+    proto.duration = 1000;
+    ParticleEmitter* e = GameObject::Create("fx")->AddComponent<ParticleEmitter>(proto);
+    Engine::step(1.0 / 60);
+    EXPECT_NEAR(e->particleCount(), 1000.0 / 60, 1);  // 1000 a second for one tick
+    Engine::step(500);
+    EXPECT_EQ(e->particleCount(), ParticleEmitter::kParticleLimit);
 }

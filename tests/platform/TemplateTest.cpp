@@ -168,6 +168,7 @@ TEST_F(TemplateTest, AMissingOrBrokenFileGivesNothingAndSaysWhy) {
     } cases[] = {
         {"templates/nowhere", "Template 'templates/nowhere' not found"},
         {"templates/broken", "Template 'templates/broken' is not valid JSON: "},
+        {"templates/huge_number", "Template 'templates/huge_number' is not valid JSON: "},
         {"../secret", "Template '../secret' not found"},
     };
     for (const Case& c : cases) {
@@ -244,6 +245,41 @@ TEST_F(TemplateTest, TextThatIsNotOneObjectMakesNoTemplate) {
     LogCapture log;
     EXPECT_EQ(Template::parse("[1, 2]", "t"), nullptr);
     EXPECT_TRUE(log.has(LogLevel::Error, "Template 't' should hold one object {...}"));
+}
+
+// A template edited into a runaway tree must neither run the loader out of
+// stack nor take the game down: the objects stop at 64 deep, a text nested
+// beyond what any tree needs is refused, each with a line.
+TEST_F(TemplateTest, AnObjectTreeDeeperThanItsLimitIsCutWithALine) {
+    LogCapture log;
+    GameObject* go = Instantiate("templates/tall_tree");
+    ASSERT_NE(go, nullptr);
+    int depth = 1;
+    for (Transform* t = go->transform(); t->childCount() > 0; t = t->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, 64);
+    EXPECT_TRUE(log.has(LogLevel::Error, "Template 'templates/tall_tree': " + [] {
+        std::string path = "L1";
+        for (int i = 2; i <= 64; ++i) path += "/L" + std::to_string(i);
+        return path;
+    }() + ": children nested deeper than 64 objects; left out"));
+}
+
+TEST_F(TemplateTest, ATemplateNestedTenThousandDeepIsRefusedWithALine) {
+    LogCapture log;
+    EXPECT_EQ(Instantiate("templates/nested_10000"), nullptr);
+    EXPECT_TRUE(log.has(LogLevel::Error, "Template 'templates/nested_10000' is nested deeper than 512 levels; not loaded"));
+    EXPECT_TRUE(Engine::objects().empty());
+}
+
+TEST_F(TemplateTest, BracketsInsideTextDoNotCountAsNesting) {
+    const std::string deepName(2000, '[');
+    LogCapture log;
+    auto t = Template::parse(R"({"name": ")" + deepName + R"(", "children": [{"name": "}}}\"{{{"}]})", "t");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name(), deepName);
+    ASSERT_EQ(t->root().children.size(), 1u);
+    EXPECT_EQ(t->root().children[0].name, "}}}\"{{{");
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(TemplateColors, ReadHexAsScreenColoursAndListsAsTheyAre) {

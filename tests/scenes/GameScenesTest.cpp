@@ -99,11 +99,12 @@ TEST_F(Scenes, ALockedWorldStaysShutAndSilent) {
     EXPECT_FALSE(locks[0]->activeSelf());
     EXPECT_TRUE(locks[1]->activeSelf());
 
+    const int music = Audio::mixer().voiceCount();  // the menu theme only
     tap(find("World1"));
     frames(3);
     EXPECT_EQ(activeScene(), sceneName::season);
     EXPECT_EQ(KvUserMap::Instance().currentWorldLevel, 0);
-    EXPECT_EQ(Audio::mixer().voiceCount(), 0);
+    EXPECT_EQ(Audio::mixer().voiceCount(), music);
 }
 
 TEST_F(Scenes, PassingTheFirstWorldOpensTheSecond) {
@@ -141,10 +142,11 @@ TEST_F(Scenes, AnOpenMapStartsItsBattleAndALockedOneDoesNothing) {
     KvUserMap::Instance().lstMapWord[0].lstMapLevel[1].ranking = KvUserMapLevel::Open;
     open(sceneName::index);
 
+    const int music = Audio::mixer().voiceCount();  // the menu theme only
     tap(mapButtons()[2]);  // locked
     frames(2);
     EXPECT_EQ(activeScene(), sceneName::index);
-    EXPECT_EQ(Audio::mixer().voiceCount(), 0);
+    EXPECT_EQ(Audio::mixer().voiceCount(), music);
 
     tap(mapButtons()[1]);
     EXPECT_EQ(activeScene(), sceneName::play);

@@ -70,10 +70,11 @@ TEST_F(StartScreen, BackKeyOpensTheExitPopupAndCancelClosesIt) {
     EXPECT_EQ(activeScene(), sceneName::start);
     EXPECT_FALSE(Application::quitRequested());
 
+    const int music = Audio::mixer().voiceCount();  // the menu theme
     tap(find("BtnCancel"));
     EXPECT_FALSE(popup->activeSelf());
     EXPECT_FALSE(Application::quitRequested());
-    EXPECT_EQ(Audio::mixer().voiceCount(), 1);  // the button's click
+    EXPECT_EQ(Audio::mixer().voiceCount(), music + 1);  // the button's click
 }
 
 TEST_F(StartScreen, ExitAsksTheApplicationToQuit) {

@@ -209,9 +209,7 @@ TEST_F(NewPlayer, ADamagedRosterStartsAfreshWithoutDestroyingTheStoredOne) {
              storeTree(kKey, three);
          }},
         {"no coins", [&] { storeEdited([](JSONNode& t) { t[2] = JSONNode::Object(); }); }},
-        {"four charges", [&] { storeEdited([](JSONNode& t) { t[3] = rosterTree({}, {}, 0, {5, 5, 5, 5})[3]; }); }},
-        {"a defender that is no number", [&] { storeEdited([](JSONNode& t) { t[1]["1"] = "elf"; }); }},
-        {"a part that is a list", [&] { storeEdited([](JSONNode& t) { t[0] = JSONNode::Array(); }); }},
+        {"coins that are a leaf", [&] { storeEdited([](JSONNode& t) { t[2] = JSONNode(480); }); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,4 +244,54 @@ TEST_F(NewPlayer, PartsAndChargesBeyondTheRostersAreIgnored) {
     EXPECT_EQ(roster.coin, 77);
     EXPECT_EQ(roster.teemoSkillNum, (std::array<int, 5>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(recordStore::unreadableKeys().empty());
+}
+
+TEST_F(NewPlayer, ARosterIsReadMemberByMemberSoOneBadMemberCostsOnlyItself) {
+    // Each member of a part by its integer view: a member that is no number
+    // reads as 0; charge member k fills slot k, a slot without one has none.
+    struct Case {
+        const char* name;
+        std::function<void(JSONNode&)> edit;
+        std::vector<int> chosen, owned;
+        int coins;
+        std::array<int, 5> charges;
+        bool lost = true;  // something could not be read
+    };
+    const Case cases[] = {
+        {"a defender that is no number", [](JSONNode& t) { t[1]["1"] = "elf"; }, {40021}, {40011, 0}, 480,
+         {5, 4, 3, 2, 1}},
+        {"coins that are no number", [](JSONNode& t) { t[2]["0"] = "lots"; }, {40021}, {40011, 40021}, 0,
+         {5, 4, 3, 2, 1}},
+        {"four charges", [](JSONNode& t) { t[3] = rosterTree({}, {}, 0, {5, 4, 3, 2})[3]; }, {40021},
+         {40011, 40021}, 480, {5, 4, 3, 2, 0}},
+        {"no charges", [](JSONNode& t) { t[3] = JSONNode::Object(); }, {40021}, {40011, 40021}, 480, {0, 0, 0, 0, 0}},
+        {"a charge that is a list", [](JSONNode& t) { t[3]["2"] = JSONNode::Array(); }, {40021}, {40011, 40021}, 480,
+         {5, 4, 0, 2, 1}},
+        {"chosen defenders stored as a list", [](JSONNode& t) {
+             t[0] = JSONNode::Array();
+             t[0].Add(JSONNode(40031));
+         }, {40031}, {40011, 40021}, 480, {5, 4, 3, 2, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::openInMemory();
+        restart();
+        JSONNode stored = rosterTree({40021}, {40011, 40021}, 480, {5, 4, 3, 2, 1});
+        c.edit(stored);
+        storeTree(kKey, stored);
+        const std::string original = Prefs::GetString(kKey);
+
+        LogCapture log;
+        HeroManage& roster = HeroManage::Instance();
+        EXPECT_EQ(roster.heroList, c.chosen);
+        EXPECT_EQ(roster.ownHero, c.owned);
+        EXPECT_EQ(roster.coin, c.coins);
+        EXPECT_EQ(roster.teemoSkillNum, c.charges);
+        EXPECT_TRUE(recordStore::unreadableKeys().empty());
+        // Not written while loading; what the next write drops is kept aside.
+        EXPECT_EQ(Prefs::GetString(kKey), original);
+        EXPECT_EQ(Prefs::GetString(kKey + ".unreadable"), c.lost ? original : "");
+        EXPECT_EQ(log.hasPrefix(qm::LogLevel::Warning, "Record Ombrix.Quillmere read in part ("), c.lost);
+        EXPECT_EQ(recordStore::newlyDamagedKeys(), c.lost ? std::vector<std::string>{kKey} : std::vector<std::string>{});
+    }
 }

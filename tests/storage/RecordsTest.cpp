@@ -4,6 +4,9 @@
 #include "RecordsTestSupport.h"
 
 #include "platform/Log.h"
+#include "platform/PrefsTestSupport.h"
+
+#include <filesystem>
 
 #include <functional>
 #include <map>
@@ -349,11 +352,6 @@ TEST_F(NewPlayer, ADamagedMapRecordCostsOnlyThatMapsMedal) {
         {"unknown tag", [&] { storeBytes(key, {9, 0, 0}); }},
         {"cut short", [&] { storeBytes(key, Bytes(valid.begin(), valid.begin() + 12)); }},
         {"a leaf", [&] { storeTree(key, JSONNode(3)); }},
-        {"no ranking", [&] {
-             JSONNode t = mapTree(0, 5, 3);
-             t.Remove("ranking");
-             storeTree(key, t);
-         }},
         {"ranking not a number", [&] {
              JSONNode t = mapTree(0, 5, 3);
              t["ranking"] = "gold";
@@ -390,6 +388,60 @@ TEST_F(NewPlayer, ADamagedMapRecordCostsOnlyThatMapsMedal) {
         EXPECT_EQ(Prefs::GetString(recordStore::unreadableKey(key)), damaged);
         EXPECT_EQ(recordStore::unreadableKeys(), std::vector<std::string>{key});
     }
+}
+
+TEST_F(NewPlayer, AProgressRecordMissingAMemberKeepsEveryOtherMember) {
+    // Members that are absent (or empty) leave their fields at the defaults;
+    // the record is read, so nothing is kept aside or reported.
+    struct Case {
+        const char* name;
+        std::string key;
+        JSONNode stored;
+        std::vector<int> world0;
+        bool world0Passed;
+    };
+    auto without = [](JSONNode tree, const char* member) {
+        tree.Remove(member);
+        return tree;
+    };
+    JSONNode emptyScore = mapTree(0, 5, 3);
+    emptyScore["highScore"] = "";
+    const std::vector<int> won = worldOf({{8, 3}, {1, 0}});
+    const Case cases[] = {
+        {"a gold map without its score", "KvUserMapLevel0_5", without(mapTree(0, 5, 3), "highScore"), won, false},
+        {"a gold map with an empty score", "KvUserMapLevel0_5", emptyScore, won, false},
+        {"a map without its index", "KvUserMapLevel0_5", without(mapTree(0, 5, 3), "id"), won, false},
+        {"a map without its world", "KvUserMapLevel0_5", without(mapTree(0, 5, 3), "iWorld"), won, false},
+        // Later maps are open, so the map was won: bronze is the least it had.
+        {"a map without its ranking", "KvUserMapLevel0_5", without(mapTree(0, 5, 3), "ranking"),
+         worldOf({{5, 3}, {1, 1}, {2, 3}, {1, 0}}), false},
+        {"a passed world without its index", "KvUserMapWord0", without(worldTree(0, true), "id"), won, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::openInMemory();
+        restart();
+        storeRankings(0, worldOf({{8, 3}, {1, 0}}));
+        storeTree(c.key, c.stored);
+
+        LogCapture log;
+        KvUserMap& map = KvUserMap::Instance();
+        EXPECT_EQ(rankingsOf(0), c.world0);
+        EXPECT_EQ(map.getUserMapWordById(0)->passed, c.world0Passed);
+        EXPECT_EQ(map.getMaxPassedMapLevelId(0), 8);
+        EXPECT_TRUE(recordStore::unreadableKeys().empty());
+        EXPECT_FALSE(Prefs::HasKey(recordStore::unreadableKey(c.key)));
+        EXPECT_FALSE(log.hasPrefix(LogLevel::Warning, "Record "));
+    }
+}
+
+TEST_F(NewPlayer, AWorldRecordWithoutItsFlagIsPassedWhenItsMapsProveIt) {
+    storeRankings(0, worldOf({{20, 2}}));
+    JSONNode stored = worldTree(0, true);
+    stored.Remove("passed");
+    storeTree("KvUserMapWord0", stored);
+    EXPECT_TRUE(KvUserMap::Instance().getUserMapWordById(0)->passed);
+    EXPECT_EQ(KvUserMap::Instance().getMaxPassedMapWordId(), 1);
 }
 
 TEST_F(NewPlayer, AnUnreadableMapGetsTheLeastRankingItsNeighboursProve) {
@@ -525,16 +577,135 @@ TEST_F(NewPlayer, AStoredProfileIsTakenOnlyWithAHigherRevision) {
     }
 }
 
-TEST_F(NewPlayer, AnUnreadableProfileIsKeptAsideAndTheDefaultsApply) {
+TEST_F(NewPlayer, AProfileMissingMembersKeepsItsFlags) {
+    // A profile written without the members after "isShowGiftSkillFirst":
+    // the flags are taken, so the rating and first-gift rewards are not paid
+    // again.
     JSONNode stored;
     stored["revision"] = 6;
-    stored["isShowRateGame"] = true;  // the other members are missing
+    stored["isShowRateGame"] = true;
+    stored["isShowGiftSkillFirst"] = true;
+    stored["username"] = "Linh";
     storeTree("userinfo", stored);
-    const std::string damaged = Prefs::GetString("userinfo");
 
-    EXPECT_FALSE(KvUserInfo::IsRatedGame());
-    EXPECT_EQ(Prefs::GetString("userinfo"), damaged);
-    KvUserInfo::IsShowGiftSkillFirst(true);
-    EXPECT_EQ(storedTree("userinfo")["revision"].AsInt(), 1);
-    EXPECT_EQ(Prefs::GetString("userinfo.unreadable"), damaged);
+    EXPECT_TRUE(KvUserInfo::IsRatedGame());
+    EXPECT_TRUE(KvUserInfo::IsShowGiftSkillFirst());
+    EXPECT_EQ(KvUserInfo::Instance().username, "Linh");
+    EXPECT_EQ(KvUserInfo::Instance().numHeart, 5);
+    EXPECT_TRUE(recordStore::unreadableKeys().empty());
+    KvUserInfo::IsRatedGame(true);
+    EXPECT_EQ(storedTree("userinfo")["revision"].AsInt(), 7);
+    EXPECT_EQ(storedTree("userinfo")["bestScoreTurbo"].Value(), "0");
+}
+
+TEST_F(NewPlayer, AnUnreadableProfileIsKeptAsideAndTheDefaultsApply) {
+    struct Case {
+        const char* name;
+        std::function<void(JSONNode&)> edit;
+    };
+    const Case cases[] = {
+        {"no revision", [](JSONNode& t) { t.Remove("revision"); }},
+        {"a number that is no number", [](JSONNode& t) { t["numHeart"] = "five"; }},
+        {"a flag that is a list", [](JSONNode& t) { t["isShowRateGame"] = JSONNode::Array(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::openInMemory();
+        restart();
+        JSONNode stored;
+        stored["revision"] = 6;
+        stored["isShowRateGame"] = true;
+        stored["numHeart"] = 5;
+        c.edit(stored);
+        storeTree("userinfo", stored);
+        const std::string damaged = Prefs::GetString("userinfo");
+
+        EXPECT_FALSE(KvUserInfo::IsRatedGame());
+        EXPECT_EQ(Prefs::GetString("userinfo"), damaged);
+        KvUserInfo::IsShowGiftSkillFirst(true);
+        EXPECT_EQ(storedTree("userinfo")["revision"].AsInt(), 1);
+        EXPECT_EQ(Prefs::GetString("userinfo.unreadable"), damaged);
+    }
+}
+
+// --- values kept aside before anything replaces them ---
+
+TEST_F(NewPlayer, AnUnreadableGameRecordIsKeptAsideBeforeItIsWritten) {
+    // The game's record is written as soon as the progress loads, so the
+    // copy has to be taken before that write.
+    Prefs::SetString("KvUserMap", "damaged");
+    KvUserMap::Instance();
+    EXPECT_EQ(Prefs::GetString("KvUserMap.unreadable"), "damaged");
+    EXPECT_EQ(storedTree("KvUserMap")["revision"].AsInt(), 1);
+    EXPECT_EQ(recordStore::unreadableKeys(), std::vector<std::string>{"KvUserMap"});
+}
+
+TEST_F(NewPlayer, ARecordStoredAsANumberIsKeptAsideAsANumber) {
+    // A key holding an integer where a record's text belongs is not absent:
+    // it is kept, kind and all, and the record's first write replaces it.
+    for (const std::string key : {"Ombrix.Quillmere", "userinfo", "KvUserMapLevel0_0", "KvUserMapWord0", "KvUserMap"}) {
+        SCOPED_TRACE(key);
+        Prefs::openInMemory();
+        restart();
+        Prefs::SetInt(key, 480);
+        KvUserMap::Instance();
+        KvUserInfo::Instance();
+        HeroManage::Instance();
+        EXPECT_EQ(Prefs::KindOf(key + ".unreadable"), qm::PrefKind::Int);
+        EXPECT_EQ(Prefs::GetInt(key + ".unreadable"), 480);
+        EXPECT_EQ(recordStore::newlyDamagedKeys(), std::vector<std::string>{key});
+    }
+}
+
+TEST_F(NewPlayer, DamageAlreadyKeptAsideInAnEarlierRunIsNoNews) {
+    Prefs::SetString("KvUserMapLevel0_3", "damaged");
+    KvUserMap::Instance();
+    EXPECT_EQ(recordStore::newlyDamagedKeys(), std::vector<std::string>{"KvUserMapLevel0_3"});
+    restart();
+    KvUserMap::Instance();
+    EXPECT_EQ(recordStore::unreadableKeys(), std::vector<std::string>{"KvUserMapLevel0_3"});
+    EXPECT_TRUE(recordStore::newlyDamagedKeys().empty());
+    // Other damage of the same record is news again.
+    Prefs::SetString("KvUserMapLevel0_3", "damaged again");
+    restart();
+    KvUserMap::Instance();
+    EXPECT_EQ(recordStore::newlyDamagedKeys(), std::vector<std::string>{"KvUserMapLevel0_3"});
+    EXPECT_EQ(Prefs::GetString("KvUserMapLevel0_3.unreadable"), "damaged");
+}
+
+TEST_F(NewPlayer, ACrashDuringAWinLeavesTheProgressBeforeOrAfterIt) {
+    // Winning the last map writes the map and passes its world; winning an
+    // earlier one writes it and opens the next. A kill after any of those
+    // writes leaves all of them or none.
+    const std::string dir = prefs_crash::freshDir("win");
+    const std::string file = dir + "/prefs.db";
+    struct Case {
+        int map;
+        int writes;
+        std::vector<int> before;
+    };
+    const std::vector<int> lastOpen = worldOf({{19, 2}, {1, 0}});
+    const std::vector<int> nextLocked = worldOf({{18, 2}, {1, 0}});
+    for (const Case& c : {Case{18, 1, nextLocked}, Case{18, 2, nextLocked}, Case{19, 1, lastOpen},
+                          Case{19, 2, lastOpen}}) {
+        SCOPED_TRACE(std::to_string(c.map) + " after " + std::to_string(c.writes));
+        std::filesystem::remove(file);
+        Prefs::open(file);
+        restart();
+        storeRankings(0, c.before);
+        Prefs::close();
+        restart();
+        ASSERT_TRUE(prefs_crash::killedAfterWrites(file, 1 + c.writes, [&] {
+            KvUserMap::Instance();  // writes the game's record first
+            KvUserMap::Instance().setInfoMapLevelId(0, c.map, 0, KvUserMapLevel::Vang);
+        }));
+        Prefs::open(file);
+        restart();
+        EXPECT_EQ(rankingsOf(0), c.before);
+        EXPECT_FALSE(KvUserMap::Instance().getUserMapWordById(0)->passed);
+        Prefs::close();
+        restart();
+    }
+    std::filesystem::remove_all(dir);
+    Prefs::openInMemory();
 }

@@ -73,7 +73,9 @@ protected:
 
 TEST_F(TxtTransTest, FieldsAreUniqueAndNamedByGroupNumberAndDescription) {
     const auto fields = TxtTrans::fields();
-    EXPECT_EQ(fields.size(), 210u);
+    // The design's 210 texts come first, in their order; the game's own
+    // additions follow the play-time group.
+    ASSERT_GE(fields.size(), 210u);
     std::set<std::string> names;
     std::set<const std::string*> storage;
     const std::regex shape("[a-z]{1,2}[0-9]+_[A-Za-z0-9_]+");
@@ -83,7 +85,7 @@ TEST_F(TxtTransTest, FieldsAreUniqueAndNamedByGroupNumberAndDescription) {
         EXPECT_TRUE(storage.insert(text).second) << "shares storage: " << name;
     }
     EXPECT_STREQ(fields.front().first, "b01_Play");
-    EXPECT_STREQ(fields.back().first, "t20_Ignore");
+    EXPECT_STREQ(fields[209].first, "t20_Ignore");
 }
 
 TEST_F(TxtTransTest, EveryLanguageFillsEveryFieldButTheJapanesePrefixes) {

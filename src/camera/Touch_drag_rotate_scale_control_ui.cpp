@@ -1,0 +1,96 @@
+#include "camera/Touch_drag_rotate_scale_control_ui.h"
+
+#include "camera/Touch_drag_rotate_scale_control.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/TemplateSettings.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace qm;
+
+void Touch_drag_rotate_scale_control_ui::configure(Touch_drag_rotate_scale_control_ui& c, const TemplateSettings& s) {
+    s.read("is_dragable", c.is_dragable);
+    s.read("long_touch_drag_time", c.long_touch_drag_time);
+    s.read("is_rotation", c.is_rotation);
+    s.read("rotation_speed", c.rotation_speed);
+    s.read("is_scale", c.is_scale);
+    s.read("scale_speed", c.scale_speed);
+    s.read("min_scale", c.min_scale);
+    s.read("max_scale", c.max_scale);
+}
+
+// On this element itself, so two handled elements on one screen don't both
+// pick up under one finger.
+bool Touch_drag_rotate_scale_control_ui::over(Vector2 screenPoint) const {
+    const auto* rect = GetComponent<ui::RectTransform>();
+    return rect && rect->containsScreenPoint(screenPoint);
+}
+
+void Touch_drag_rotate_scale_control_ui::drop() {
+    dragging_ = false;
+    transform()->setLocalScale(transform()->localScale() * 1.112f);
+}
+
+void Touch_drag_rotate_scale_control_ui::OnDisable() {
+    if (dragging_) drop();
+    fingerOnElement_ = false;
+    held_ = 0;
+    lastDistance_ = -1;
+}
+
+void Touch_drag_rotate_scale_control_ui::Update() {
+    Transform* t = transform();
+    const int count = Input::touchCount();
+
+    if (dragging_) {
+        const Touch* f = Input::findTouch(finger_);
+        if (!f || f->phase == TouchPhase::Ended || f->phase == TouchPhase::Canceled) {
+            drop();
+            fingerOnElement_ = false;
+        } else if (auto* rect = GetComponent<ui::RectTransform>()) {
+            dragcontrol::moveElement(*rect, f->deltaPosition);
+        }
+        return;
+    }
+
+    if (count == 1) {
+        lastDistance_ = -1;
+        const Touch& touch = Input::GetTouch(0);
+        const bool down = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
+        if (touch.phase == TouchPhase::Began) {
+            finger_ = touch.fingerId;
+            fingerOnElement_ = true;
+            held_ = 0;
+        }
+        if (is_dragable && fingerOnElement_ && down && touch.fingerId == finger_) {
+            if (over(touch.position)) {
+                held_ += Time::unscaledDeltaTime();
+                if (held_ >= long_touch_drag_time) {
+                    dragging_ = true;
+                    t->setLocalScale(t->localScale() * dragcontrol::kPickScale);
+                    return;
+                }
+            } else {
+                fingerOnElement_ = false;
+                held_ = 0;
+            }
+        }
+        if (is_rotation && touch.phase == TouchPhase::Moved)
+            dragcontrol::turnElement(*t, touch.deltaPosition, rotation_speed);
+        return;
+    }
+
+    fingerOnElement_ = false;
+    held_ = 0;
+    if (count == 2 && is_scale) {
+        const float distance = glm::distance(Input::GetTouch(0).position, Input::GetTouch(1).position);
+        if (lastDistance_ >= 0) {
+            const Vector3 scaled = t->localScale() + Vector3((distance - lastDistance_) * scale_speed);
+            if (scaled.x > min_scale && scaled.x < max_scale) t->setLocalScale(scaled);
+        }
+        lastDistance_ = distance;
+        return;
+    }
+    lastDistance_ = -1;
+}

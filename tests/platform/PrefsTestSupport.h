@@ -1,0 +1,95 @@
+#pragma once
+// Stopping a process in the middle of saving, as a crash or the system
+// killing the game would, and looking at the store it leaves behind.
+#include "platform/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace prefs_crash {
+
+inline int& writesLeft() {
+    static int n = 0;
+    return n;
+}
+
+inline void killWhenNoWritesLeft() {
+    if (--writesLeft() <= 0) ::raise(SIGKILL);
+}
+
+// Runs `work` in a child process on the store file at `path`; the child is
+// killed right after its `writes`-th write reached the store. True when the
+// child died that way.
+inline bool killedAfterWrites(const std::string& path, int writes, const std::function<void()>& work) {
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        qm::Prefs::open(path);
+        writesLeft() = writes;
+        qm::Prefs::setWriteHookForTests(&killWhenNoWritesLeft);
+        work();
+        ::_exit(0);  // finished without reaching its last write
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// A fresh directory for one test's store file.
+inline std::string freshDir(const std::string& tag) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("qm-" + tag + "-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+// --- damaging a store file by hand ---
+
+// The page where a table or index of the store starts, and the page size.
+inline std::pair<int, int> rootPage(const std::string& file, const std::string& name) {
+    std::string problem;
+    EXPECT_TRUE(qm::Prefs::openReadOnly(file, problem)) << problem;
+    qm::Prefs::close();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    auto one = [&](const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return v;
+    };
+    int root = one("SELECT rootpage FROM sqlite_schema WHERE name = '" + name + "'");
+    int size = one("PRAGMA page_size");
+    sqlite3_close(db);
+    return {root, size};
+}
+
+inline void overwrite(const std::string& file, long offset, const std::string& bytes) {
+    std::FILE* f = std::fopen(file.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, offset, SEEK_SET);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+inline std::string contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace prefs_crash

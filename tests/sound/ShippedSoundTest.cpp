@@ -1,0 +1,196 @@
+// The shipped music and effects, listened to by measurement: each decodes,
+// sounds, stays clear of clipping, the music loops join without a click, a
+// whole pool of effects at once stays clean through the game's mixer, and
+// the scene kit hands every clip to the scene's manager.
+#include "sound/SoundManager.h"
+
+#include "core/Names.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+#include "scenes/SceneTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qm;
+
+// What "clean" means for a shipped clip: no sample beyond this (about
+// -0.1 dBFS: the encoder's ripple on a levelled clip stays well below).
+constexpr float kClipLimit = 0.99f;
+// Non-silent: a whole clip's RMS above -40 dBFS.
+constexpr double kQuietest = 0.01;
+
+struct Levels {
+    double rms = 0;
+    float peak = 0;
+};
+
+Levels levels(const AudioClip& clip) {
+    Levels l;
+    double sum = 0;
+    for (float v : clip.data()) {
+        sum += static_cast<double>(v) * v;
+        l.peak = std::max(l.peak, std::fabs(v));
+    }
+    l.rms = clip.data().empty() ? 0 : std::sqrt(sum / static_cast<double>(clip.data().size()));
+    return l;
+}
+
+std::string effectPath(std::string_view name) { return "Sound/Effects/" + std::string(name); }
+
+TEST(ShippedSound, EveryEffectDecodesSoundsAndStaysUnderTheLimit) {
+    LogCapture log;
+    for (std::string_view name : SoundManager::clipNames()) {
+        SCOPED_TRACE(std::string(name));
+        const AudioClipRef clip = Audio::loadClip(effectPath(name));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->frequency(), 44100);
+        EXPECT_EQ(clip->channels(), 1);
+        // Short: a busy battle plays many, and a short clip frees its source.
+        EXPECT_GT(clip->length(), 0.03f);
+        EXPECT_LT(clip->length(), 2.5f);
+        const Levels l = levels(*clip);
+        EXPECT_GT(l.rms, kQuietest);
+        EXPECT_LE(l.peak, kClipLimit);
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
+class ShippedMusic : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedMusic, TheLoopIsLongSoundsAndJoinsItsStartWithoutAClick) {
+    const AudioClipRef clip = Audio::loadClip(std::string("Sound/Music/") + GetParam());
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->channels(), 2);
+    EXPECT_GE(clip->length(), 60.0f);
+    const Levels l = levels(*clip);
+    EXPECT_GT(l.rms, kQuietest);
+    EXPECT_LE(l.peak, kClipLimit);
+
+    // The join: played around, the last frame runs into the first. Neither
+    // the step there nor its bend (the second difference, which a seam in
+    // the slope shows as well) may be bigger than what the music does
+    // anyway: the 99.9th percentile of its own steps and bends.
+    const std::vector<float>& s = clip->data();
+    const int64_t frames = clip->frames();
+    const auto at = [&](int64_t i, int ch) { return s[2 * ((i % frames + frames) % frames) + ch]; };
+    const auto percentile999 = [](std::vector<float> v) {
+        auto it = v.begin() + static_cast<std::ptrdiff_t>(v.size() * 999 / 1000);
+        std::nth_element(v.begin(), it, v.end());
+        return *it;
+    };
+    for (int ch = 0; ch < 2; ++ch) {
+        std::vector<float> steps, bends;
+        steps.reserve(static_cast<size_t>(frames));
+        bends.reserve(static_cast<size_t>(frames));
+        for (int64_t i = 1; i + 1 < frames; ++i) {
+            steps.push_back(std::fabs(at(i, ch) - at(i - 1, ch)));
+            bends.push_back(std::fabs(at(i + 1, ch) - 2 * at(i, ch) + at(i - 1, ch)));
+        }
+        EXPECT_LE(std::fabs(at(0, ch) - at(-1, ch)), percentile999(steps)) << "channel " << ch;
+        for (int64_t i : {int64_t{0}, int64_t{-1}})
+            EXPECT_LE(std::fabs(at(i + 1, ch) - 2 * at(i, ch) + at(i - 1, ch)), percentile999(bends))
+                << "channel " << ch << " around " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, ShippedMusic, ::testing::Values("BGM_UI_mainmenu", "BGM_Battle"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(ShippedSound, AllOfItFitsInThreeMegabytes) {
+    uintmax_t bytes = 0;
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(QM_DEFAULT_ASSETS_DIR) + "/Sound"))
+        if (e.is_regular_file()) {
+            bytes += e.file_size();
+            ++files;
+        }
+    EXPECT_GT(files, 0);
+    EXPECT_LE(bytes, 3u * 1024 * 1024);
+}
+
+// Every effect of the game at once, each one played from its start on a
+// source of its own: the mixer's limiter keeps the sum under its ceiling,
+// where a plain sum would clip hard.
+TEST(ShippedSound, AWholePoolOfEffectsAtOnceDoesNotClip) {
+    std::vector<AudioClipRef> clips;
+    for (std::string_view name : SoundManager::clipNames()) clips.push_back(Audio::loadClip(effectPath(name)));
+    // The loudest 28 by RMS.
+    std::sort(clips.begin(), clips.end(), [](const auto& a, const auto& b) { return levels(*a).rms > levels(*b).rms; });
+    clips.resize(SoundManager::defaultPoolSize);
+
+    const auto loudest = [&](Mixer& m) {
+        for (const AudioClipRef& c : clips) m.play(m.openChannel(), c);
+        std::vector<float> block(2 * 1024);
+        float peak = 0;
+        int atFullScale = 0;
+        for (int b = 0; b < 48000 * 3 / 1024; ++b) {
+            m.mix(block.data(), 1024);
+            for (float v : block) {
+                peak = std::max(peak, std::fabs(v));
+                atFullScale += std::fabs(v) >= 1.0f;
+            }
+        }
+        return std::pair{peak, atFullScale};
+    };
+    Mixer plain(48000);
+    EXPECT_GT(loudest(plain).second, 0);  // the plain sum does clip
+    Mixer game(48000);
+    game.setLimiter(true);
+    const auto [peak, atFullScale] = loudest(game);
+    EXPECT_LE(peak, Mixer::limiterCeiling + 1e-6f);
+    EXPECT_EQ(atFullScale, 0);
+    // The game's own mixer is the limited one.
+    EXPECT_TRUE(Audio::mixer().limiter());
+}
+
+using SceneSounds = test::SceneTest;
+
+TEST_F(SceneSounds, EverySceneManagerGetsEveryShippedClip) {
+    LogCapture log;
+    open(sceneName::start);
+    SoundManager* m = SoundManager::instance.get();
+    ASSERT_NE(m, nullptr);
+    for (std::string_view name : SoundManager::clipNames()) {
+        SCOPED_TRACE(std::string(name));
+        const AudioClipRef* clip = m->clipField(name);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_NE(*clip, nullptr);
+        EXPECT_EQ((*clip)->name(), name);  // the shipped file, not a stand-in
+    }
+    ASSERT_NE(m->BGM_UI_mainmenu, nullptr);
+    EXPECT_EQ(m->BGM_UI_mainmenu->name(), "BGM_UI_mainmenu");
+    EXPECT_TRUE(m->sourceMainMenu->isPlaying());
+    EXPECT_EQ(m->sourceMainMenu->clip(), m->BGM_UI_mainmenu);
+    EXPECT_FALSE(log.hasPrefix(LogLevel::Warning, "Audio:"));
+}
+
+TEST_F(SceneSounds, TheBattleSceneManagerPlaysTheBattleTheme) {
+    open(sceneName::play);
+    SoundManager* m = SoundManager::instance.get();
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->BGM_Battle, nullptr);
+    EXPECT_EQ(m->BGM_Battle->name(), "BGM_Battle");
+    EXPECT_TRUE(m->sourceBattle->isPlaying());
+    EXPECT_FALSE(m->sourceMainMenu->isPlaying());
+    ASSERT_NE(m->SFX_Battle_Monsterout, nullptr);
+}
+
+TEST(ShippedSound, AFileThatIsNotVorbisIsRefusedWithAWarning) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "qm_not_vorbis.ogg";
+    std::ofstream(file) << "this is not an Ogg Vorbis stream";
+    LogCapture log;
+    EXPECT_EQ(Audio::decodeVorbis(file.string()), nullptr);
+    EXPECT_TRUE(log.has(LogLevel::Warning, "Audio: cannot read " + file.string() + ": not an Ogg Vorbis file"));
+    std::filesystem::remove(file);
+}
+
+} // namespace
