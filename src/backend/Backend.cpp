@@ -154,6 +154,10 @@ double snapToTicks(double realDt) {
     return realDt;
 }
 
+// How many triangles a software renderer is handed at a time (see
+// Renderer::setFlushTriangles): a busy battle is several handfuls.
+constexpr long kSoftwareFlushTriangles = 8000;
+
 long peakMemoryKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -335,6 +339,7 @@ int run(const Options& o) {
             // that size get pages of their own instead, returned when freed.
             if (isSoftwareRenderer(glRenderer)) mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
+            if (isSoftwareRenderer(glRenderer)) renderer.setFlushTriangles(kSoftwareFlushTriangles);
             if (renderer.init(dw, dh, samples) && interface.init()) status = play(o, w, renderer, interface, texts, mainStart);
             else Log::error("Renderer: cannot start");
             ui::setTextMeasurer(nullptr);
