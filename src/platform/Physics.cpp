@@ -434,7 +434,7 @@ struct Broad {
 struct Flags {
     bool active = false;  // its pairs are tested this step
     bool hears = false;   // some component on its object hears OnTriggerStay
-    std::uint64_t hearingVersion = ~0ull;
+    std::uint64_t hearingVersion = ~0ull;  // its object's hearing stamp when `hears` was found
 };
 
 struct Contact {
@@ -684,10 +684,12 @@ inline void testPair(PhysicsState& s, int i, int j) {
     s.entered.push_back(std::move(k));
 }
 
+// Looked up again only when a component of the body's own object changed.
 bool hears(PhysicsState& s, int slot) {
     Flags& f = s.flags[static_cast<size_t>(slot)];
-    if (f.hearingVersion != Component::hearingVersion()) {
-        f.hearingVersion = Component::hearingVersion();
+    const std::uint64_t stamp = s.bodies[static_cast<size_t>(slot)].object->transform()->hearingStamp();
+    if (f.hearingVersion != stamp) {
+        f.hearingVersion = stamp;
         f.hears = false;
         for (const auto& c : s.bodies[static_cast<size_t>(slot)].object->components())
             if (c->hearsTriggerStay()) {

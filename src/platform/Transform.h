@@ -108,10 +108,14 @@ public:
     // Changes when this transform's world pose may have changed (its own
     // local values, a parent's, a new parent); never goes back.
     std::uint64_t changeStamp() const { return changed_; }
+    // Component::hearingVersion() when a component of this object last
+    // started or stopped hearing OnTriggerStay; never goes back.
+    std::uint64_t hearingStamp() const { return hearingStamp_; }
 
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Component;
     Transform() = default;
     Transform(const Transform&) = delete;  // one per object, never copied
 
@@ -138,6 +142,7 @@ private:
     mutable bool stale_ = true;
     mutable bool inverseStale_ = true;
     std::uint64_t changed_ = 0;
+    std::uint64_t hearingStamp_ = 0;
     static inline std::uint64_t lastStamp_ = 0;
 };
 
