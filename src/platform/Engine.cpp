@@ -27,8 +27,10 @@ struct ComponentList {
         c->*slot = -1;
         ++holes;
     }
+    // Loops skip the holes, so a long list waits until a good share of it
+    // is holes: destroying one effect must not move thousands of entries.
     void compact() {
-        if (holes == 0) return;
+        if (holes == 0 || static_cast<size_t>(holes) * 8 < items.size()) return;
         std::erase(items, nullptr);
         for (size_t i = 0; i < items.size(); ++i) items[i]->*slot = static_cast<int>(i);
         holes = 0;
@@ -382,13 +384,15 @@ void Engine::destroyObjectNow(GameObject* go) {
     w.freed.clear();
     freeObject(go);
     // The world holds thousands of objects and the ones that go are mostly
-    // the newest (effects, soldiers): only the part of the list from the
-    // first freed one on is looked at, and found by address before that.
+    // the newest (effects, soldiers): each freed one is found by address from
+    // the end, and only the list from the first of them on is looked at.
     auto& objects = w.objects;
     auto first = objects.end();
-    for (const GameObject* dead : w.freed)
-        first = std::min(first, std::find_if(objects.begin(), first,
-                                             [dead](const std::unique_ptr<GameObject>& o) { return o.get() == dead; }));
+    for (const GameObject* dead : w.freed) {
+        const auto at = std::find_if(objects.rbegin(), objects.rend(),
+                                     [dead](const std::unique_ptr<GameObject>& o) { return o.get() == dead; });
+        if (at != objects.rend()) first = std::min(first, std::prev(at.base()));
+    }
     objects.erase(std::remove_if(first, objects.end(), [](const std::unique_ptr<GameObject>& o) { return o->dead_; }),
                   objects.end());
 }
