@@ -545,6 +545,8 @@ struct PhysicsState {
     std::uint64_t movingKeys = 0;
     std::vector<int> moving, bigs;
     std::vector<Contact> entered;
+    // A step's messages, kept between steps only for their room.
+    std::vector<Contact> toExit, toEnter, toStay;
     // Component::hearingVersion() when no contact had a side hearing stays.
     std::uint64_t quietVersion = ~0ull;
 };
@@ -935,7 +937,10 @@ void Physics::step() {
     }
 
     // Contacts not found again end, unless neither side was tested.
-    std::vector<Contact> exited, stayed;
+    std::vector<Contact>& exited = s.toExit;
+    std::vector<Contact>& stayed = s.toStay;
+    exited.clear();
+    stayed.clear();
     for (size_t k = 0; k < s.contacts.size();) {
         PhysicsState::Hot& c = s.contacts[k];
         if (c.seen != s.step) {
@@ -970,8 +975,9 @@ void Physics::step() {
     // Told in the order the pairs' keys give, the same every run.
     auto byKey = [](const Contact& p, const Contact& q) { return p.key < q.key; };
     std::sort(exited.begin(), exited.end(), byKey);
-    std::vector<Contact> entered = std::move(s.entered);
-    s.entered.clear();
+    std::vector<Contact>& entered = s.toEnter;
+    entered.clear();
+    entered.swap(s.entered);
     std::sort(entered.begin(), entered.end(), byKey);
     std::sort(stayed.begin(), stayed.end(), byKey);
 
@@ -995,6 +1001,9 @@ void Physics::step() {
     };
     deliver(entered, Message::Enter);
     deliver(stayed, Message::Stay);
+    exited.clear();
+    entered.clear();
+    stayed.clear();
 }
 
 bool Physics::overlaps(const Collider& a, const Collider& b) { return shapesOverlap(worldShape(a), worldShape(b)); }

@@ -11,6 +11,7 @@
 // it a new change stamp, which physics compares to tell the colliders that
 // moved since its last step from the ones that stand still.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -143,6 +144,16 @@ private:
     mutable bool inverseStale_ = true;
     std::uint64_t changed_ = 0;
     std::uint64_t hearingStamp_ = 0;
+    // What the last LookAt was asked and gave. A defender without a target
+    // keeps looking at the same point every frame: the same question on the
+    // same pose gets the same answer without working it out again.
+    struct LastLook {
+        glm::vec3 direction, up;
+        const Transform* parent;
+        glm::quat parentRotation;
+        glm::quat result;  // the local rotation it left
+    };
+    std::unique_ptr<LastLook> lastLook_;
     static inline std::uint64_t lastStamp_ = 0;
 };
 
