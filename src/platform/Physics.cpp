@@ -435,6 +435,7 @@ struct Flags {
     bool active = false;  // its pairs are tested this step
     bool hears = false;   // some component on its object hears OnTriggerStay
     std::uint64_t hearingVersion = ~0ull;  // its object's hearing stamp when `hears` was found
+    const Transform* transform = nullptr;  // its object's, where that stamp is kept
 };
 
 struct Contact {
@@ -689,7 +690,7 @@ inline void testPair(PhysicsState& s, int i, int j) {
 // Looked up again only when a component of the body's own object changed.
 bool hears(PhysicsState& s, int slot) {
     Flags& f = s.flags[static_cast<size_t>(slot)];
-    const std::uint64_t stamp = s.bodies[static_cast<size_t>(slot)].object->transform()->hearingStamp();
+    const std::uint64_t stamp = f.transform->hearingStamp();
     if (f.hearingVersion != stamp) {
         f.hearingVersion = stamp;
         f.hears = false;
@@ -778,6 +779,7 @@ void Physics::addCollider(Collider* c) {
     }
     s.broad[static_cast<size_t>(slot)] = Broad{};
     s.flags[static_cast<size_t>(slot)] = Flags{};
+    s.flags[static_cast<size_t>(slot)].transform = c->gameObject()->transform();
     Body& b = s.bodies[static_cast<size_t>(slot)];
     b = Body{};
     b.collider = c;
