@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "scenes/GameComponents.h"
@@ -49,6 +50,8 @@ constexpr const char* kUsage =
     "  --frames N            quit after N frames (default 30 with --screenshot)\n"
     "  --bench               print start-up time, frame times and peak memory at the end\n"
     "  --fixed-step          every frame is one tick: exactly 1/60 s of real and game time\n"
+    "  --msaa 0|2|4          samples per pixel of the 3D scene (default: none on a software\n"
+    "                        renderer, 4 on a GPU; QUILLMERE_MSAA sets it too)\n"
     "  --record FILE         write the battle commands you give, with their frames, as a script\n"
     "                        that --script (or quillmere-sim --script) replays\n"
     "  --script FILE         play the inputs of a JSON Lines script (see the README), frame 0\n"
@@ -69,6 +72,7 @@ struct Flags {
     int frames = 0;
     bool bench = false;
     bool fixedStep = false;
+    int msaa = -1;  // -1: QUILLMERE_MSAA or the renderer's default
     std::string script;
     std::string record;
     std::vector<int> heroes;  // empty: the player's own choice
@@ -135,6 +139,12 @@ int parseFlags(int argc, char** argv, Flags& f) {
         {"--screenshot", "a file name", [&](const char* v) { return !(f.screenshot = v).empty(); }},
         {"--frames", "a positive number of frames", [&](const char* v) { return (f.frames = std::atoi(v)) > 0; }},
         {"--script", "a script file", [&](const char* v) { return !(f.script = v).empty(); }},
+        {"--msaa", "0, 2 or 4",
+         [&](const char* v) {
+             const std::string n = v;
+             f.msaa = n == "0" || n == "2" || n == "4" ? std::stoi(n) : -1;
+             return f.msaa >= 0;
+         }},
         {"--record", "a file to write the battle commands to", [&](const char* v) { return !(f.record = v).empty(); }},
         {"--heroes", "one to five level-1 defender ids, like 40011,40031",
          [&](const char* v) { return parseHeroes(v, f.heroes); }},
@@ -214,6 +224,7 @@ int main(int argc, char** argv) {
     Flags flags;
     if (int rc = parseFlags(argc, argv, flags); rc != 0) return rc < 0 ? 0 : rc;
 
+    qm::Log::info("Resources: assets from " + qm::Resources::root());
     bootstrap::loadGlobalState();
     if (!flags.lang.empty()) {
         // A developer's check of the fonts: this run only, nothing stored.
@@ -246,6 +257,9 @@ int main(int argc, char** argv) {
     o.frames = flags.frames;
     o.bench = flags.bench;
     o.fixedStep = flags.fixedStep || !flags.screenshot.empty() || flags.bench;
+    o.msaa = flags.msaa;
+    // A battle under way keeps the display's rate; everything else may rest.
+    o.busy = [] { return GridController::instance != nullptr && qm::Time::timeScale() > 0; };
     if (!flags.script.empty() && !qm::InputScript::load(flags.script, script)) return 2;
     if (!flags.record.empty()) {
         recordFile = std::fopen(flags.record.c_str(), "w");

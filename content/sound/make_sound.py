@@ -5,6 +5,7 @@
     python3 content/sound/make_sound.py effects    # only the effects
     python3 content/sound/make_sound.py music      # only the music
     python3 content/sound/make_sound.py effects SFX_bravo2   # one clip
+    python3 content/sound/make_sound.py --out DIR  # write DIR/Sound/... instead of assets/
 
 Effects (effects.py, drawn with sfxkit.py) are rendered in Python, given a
 little room by sox, levelled and encoded with oggenc into
@@ -32,8 +33,7 @@ sys.path.insert(0, HERE)
 import effects  # noqa: E402
 from sfxkit import RATE  # noqa: E402
 
-EFFECTS_DIR = os.path.join(ROOT, "assets", "Sound", "Effects")
-MUSIC_DIR = os.path.join(ROOT, "assets", "Sound", "Music")
+ASSETS = os.path.join(ROOT, "assets")
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 
 # Peaks after levelling, in dB below full scale. Effects sit a little below
@@ -53,7 +53,7 @@ def encode(wav, ogg, quality):
     run("oggenc", "-Q", "-q", str(quality), "--serial", "1", "-o", ogg, wav)
 
 
-def make_effect(name, tmp):
+def make_effect(name, tmp, assets):
     maker, room = effects.EFFECTS[name]
     clip = maker()
     clip.normalise(0.7).fade_tail(0.01)
@@ -69,7 +69,7 @@ def make_effect(name, tmp):
     chain += ["reverse", "silence", "1", "0.005", "-60d", "fade", "t", "0.01", "reverse",
               "gain", "-n", str(EFFECT_PEAK_DB)]
     run("sox", "-R", raw, "-b", "16", done, *chain)
-    encode(done, os.path.join(EFFECTS_DIR, name + ".ogg"), 3)
+    encode(done, os.path.join(assets, "Sound", "Effects", name + ".ogg"), 3)
 
 
 def tune_parts(path):
@@ -87,7 +87,7 @@ def tune_parts(path):
     return header, body, seconds
 
 
-def make_music(name, tmp):
+def make_music(name, tmp, assets):
     header, body, seconds = tune_parts(os.path.join(HERE, "music", name + ".abc"))
     abc = os.path.join(tmp, name + ".abc")
     with open(abc, "w") as f:
@@ -101,25 +101,30 @@ def make_music(name, tmp):
     done = os.path.join(tmp, name + ".wav")
     run("sox", "-R", rendered, "-b", "16", done, "trim", "%ds" % loop, "%ds" % loop,
         "gain", "-n", str(MUSIC_PEAK_DB))
-    encode(done, os.path.join(MUSIC_DIR, name + ".ogg"), 1)
+    encode(done, os.path.join(assets, "Sound", "Music", name + ".ogg"), 1)
 
 
 MUSIC = ["BGM_UI_mainmenu", "BGM_Battle"]
 
 
 def main(argv):
+    assets = ASSETS
+    if "--out" in argv:
+        i = argv.index("--out")
+        assets = argv[i + 1]
+        argv = argv[:i] + argv[i + 2:]
     what = argv[0] if argv else "all"
     only = set(argv[1:])
     with tempfile.TemporaryDirectory() as tmp:
         if what in ("all", "effects"):
             for name in effects.EFFECTS:
                 if not only or name in only:
-                    make_effect(name, tmp)
+                    make_effect(name, tmp, assets)
                     print("effect", name)
         if what in ("all", "music"):
             for name in MUSIC:
                 if not only or name in only:
-                    make_music(name, tmp)
+                    make_music(name, tmp, assets)
                     print("music", name)
 
 

@@ -1,6 +1,7 @@
 #include "backend/Backend.h"
 
 #include "backend/Fonts.h"
+#include "backend/FrameSettings.h"
 #include "backend/Gl.h"
 #include "backend/InputPump.h"
 #include "backend/Renderer.h"
@@ -166,6 +167,9 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
     const double frameBudget = 1.0 / displayRefreshRate(w.window);
     const bool paced = !o.fixedStep && o.screenshot.empty() && !o.bench;
     std::vector<double> frameTimes;
+    // What each drawn frame asked of the GPU.
+    long mostTriangles = 0;
+    int mostDrawCalls = 0;
     double firstFrameSinceMain = -1, firstFrameSinceProcess = -1;
     bool screenshotKey = false;
     std::vector<std::string> scriptShots;  // asked for by the input script this frame
@@ -244,14 +248,21 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
             glFinish();
             firstFrameSinceMain = std::chrono::duration<double>(Clock::now() - mainStart).count();
             firstFrameSinceProcess = secondsSinceProcessStart();
+            // The first frame is on screen: now the rest of the shaders.
+            renderer.finishStartUp();
         }
         frameTimes.push_back(std::chrono::duration<double>(Clock::now() - frameStart).count());
+        mostTriangles = std::max(mostTriangles, renderer.stats().triangles + interface.triangles());
+        mostDrawCalls = std::max(mostDrawCalls, renderer.stats().drawCalls + interface.drawCalls());
         if (lastFrame) break;
 
         if (paced) {
-            // Sleep off what is left of the frame (vsync usually leaves nothing).
+            // Sleep off what is left of the frame (vsync usually leaves
+            // nothing, unless the menu rests).
+            const double sinceInput = std::chrono::duration<double>(Clock::now() - lastInput).count();
+            const double interval = frameInterval(frameBudget, sinceInput, o.busy && o.busy());
             const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-            const double left = frameBudget - spent - 0.0005;
+            const double left = interval - spent - 0.0005;
             if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
         }
     }
@@ -267,9 +278,11 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
                     firstFrameSinceProcess * 1000, firstFrameSinceMain * 1000);
         std::printf("bench: %zu frames at %dx%d, median frame %.2f ms, 95th percentile %.2f ms\n", frameTimes.size(),
                     dw, dh, median * 1000, p95 * 1000);
-        std::printf("bench: %d draw calls, %d mesh parts, %d quads in the last frame\n",
+        std::printf("bench: %ld triangles, %d draw calls, %d mesh parts, %d quads in the last frame\n",
+                    renderer.stats().triangles + interface.triangles(),
                     renderer.stats().drawCalls + interface.drawCalls(), renderer.stats().meshParts,
                     renderer.stats().quads);
+        std::printf("bench: at most %ld triangles and %d draw calls in a frame\n", mostTriangles, mostDrawCalls);
         std::printf("bench: peak memory %.1f MiB\n", peakMemoryKiB() / 1024.0);
         std::fflush(stdout);
     }
@@ -299,9 +312,9 @@ int run(const Options& o) {
             int dw = 0, dh = 0;
             SDL_GL_GetDrawableSize(w.window, &dw, &dh);
             Application::setScreenSize(dw, dh);
+            const std::string glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
             Log::info(std::string("Window: ") + std::to_string(dw) + "x" + std::to_string(dh) + ", " +
-                      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+                      reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + glRenderer +
                       (w.vsync ? ", vsync" : ", no vsync (paced to the display)"));
 
             Fonts fonts;
@@ -311,7 +324,8 @@ int run(const Options& o) {
             TextCache texts(fonts);
             Renderer renderer(sprites, texts);
             UiRenderer interface(sprites, texts);
-            if (renderer.init(dw, dh, 4) && interface.init()) status = play(o, w, renderer, interface, texts, mainStart);
+            const int samples = chooseMsaa(o.msaa, std::getenv("QUILLMERE_MSAA"), glRenderer);
+            if (renderer.init(dw, dh, samples) && interface.init()) status = play(o, w, renderer, interface, texts, mainStart);
             else Log::error("Renderer: cannot start");
             ui::setTextMeasurer(nullptr);
         }

@@ -2,6 +2,8 @@
 // The game on a real device: an SDL2 window with an OpenGL 3.3 core (or
 // GLES 3.0) context, the renderer, fonts, the sound device and the input
 // pump around the engine's frame loop.
+// A menu left alone draws at most 30 frames a second; a minimised window
+// draws nothing.
 //
 // Each frame: feed the device's events to Input -> Engine::frame(real time)
 // (its whole 1/60 s ticks, then the render hook draws the world and the
@@ -27,8 +29,14 @@ struct Options {
     // time, however long it took (the screenshot, benchmark and scripted
     // runs, so they show the same thing frame for frame every time).
     bool fixedStep = false;
+    // Samples per pixel of the 3D frame (0, 2 or 4); -1 leaves it to
+    // QUILLMERE_MSAA or the renderer's default (see FrameSettings.h).
+    int msaa = -1;
     // Runs once the window, GL and fonts are up: loads the first scene.
     std::function<void()> start;
+    // True while the game shows motion the player follows (a battle under
+    // way); otherwise the frame rate rests when nothing is touched.
+    std::function<bool()> busy;
 };
 
 // Opens the window and plays until the game quits. The process's exit code:

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <strings.h>
@@ -188,7 +189,22 @@ std::vector<Fonts::Piece> Fonts::pieces(std::string_view text, const std::string
         } else if (!oneFace && !TTF_GlyphIsProvided32(first, cp) && TTF_GlyphIsProvided32(second, cp)) {
             f = second;
         }
-        if (out.empty() || out.back().font != f) out.push_back({f, {}});
+        if (out.empty() || out.back().font != f) {
+            // A word is set in one face: the letters of this word already in
+            // the other face's piece ("Ti" of "Tiếng" in Japanese text) move
+            // over with it, so no word is drawn in two faces.
+            std::string carried;
+            if (!out.empty() && cp >= 0x80) {
+                std::string& before = out.back().text;
+                size_t cut = before.size();
+                while (cut > 0 && std::isalnum(static_cast<unsigned char>(before[cut - 1]))) --cut;
+                carried = before.substr(cut);
+                before.erase(cut);
+                if (before.empty()) out.pop_back();
+            }
+            if (!out.empty() && out.back().font == f) out.back().text.append(carried);
+            else out.push_back({f, std::move(carried)});
+        }
         out.back().text.append(text.substr(start, i - start));
     }
     return out;

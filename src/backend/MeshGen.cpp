@@ -47,12 +47,19 @@ void lathe(MeshData& m, const std::vector<glm::vec4>& profile, int segments) {
     }
     const int row = segments + 1;
     for (size_t r = 0; r + 1 < profile.size(); ++r) {
+        // A ring of radius 0 (a pole, a cone's tip) turns each quad next to
+        // it into one triangle; the other half would have no area.
+        const bool lowerPoint = std::abs(profile[r].x) < 1e-6f, upperPoint = std::abs(profile[r + 1].x) < 1e-6f;
         for (int i = 0; i < segments; ++i) {
             // Profiles run bottom to top, so (lower i, lower i+1, upper i+1, upper i)
             // is counter-clockwise from outside.
             const auto lo = static_cast<uint16_t>(base + r * row + i);
             const auto hi = static_cast<uint16_t>(lo + row);
-            quad(m, lo, hi, static_cast<uint16_t>(hi + 1), static_cast<uint16_t>(lo + 1));
+            const auto lo1 = static_cast<uint16_t>(lo + 1), hi1 = static_cast<uint16_t>(hi + 1);
+            if (lowerPoint && upperPoint) continue;
+            if (lowerPoint) m.indices.insert(m.indices.end(), {lo, hi, hi1});
+            else if (upperPoint) m.indices.insert(m.indices.end(), {lo, hi1, lo1});
+            else quad(m, lo, hi, hi1, lo1);
         }
     }
 }
@@ -133,13 +140,35 @@ MeshData plane() {
     return m;
 }
 
-MeshData make(MeshShape shape) {
+bool hasDetailLevels(MeshShape shape) { return shape != MeshShape::Box && shape != MeshShape::Plane; }
+
+int detailFor(MeshShape shape, float radiusPixels) {
+    if (!hasDetailLevels(shape)) return 0;
+    if (!(radiusPixels < 1e6f)) return 0;  // huge, or not a number: the finest
+    // A polygon of n sides drawn for a circle of radius r falls inside it
+    // by r (1 - cos(pi / n)) at its edges' middles.
+    int level = 0;
+    for (int l = 1; l < kDetailLevels; ++l) {
+        const float gap = radiusPixels * (1 - std::cos(std::numbers::pi_v<float> / kDetailSegments[l]));
+        if (gap > kOutlineTolerance) break;
+        level = l;
+    }
+    return level;
+}
+
+MeshData make(MeshShape shape, int detail) {
+    detail = detail < 0 ? 0 : detail >= kDetailLevels ? kDetailLevels - 1 : detail;
+    const int n = kDetailSegments[detail];
+    // Rings from pole to pole (sphere) and per end (capsule) keep the
+    // quads near square at every level.
+    constexpr int kSphereRings[kDetailLevels] = {16, 10, 7, 5, 4};
+    constexpr int kCapsuleRings[kDetailLevels] = {8, 5, 3, 2, 2};
     switch (shape) {
     case MeshShape::Box: return box();
-    case MeshShape::Sphere: return sphere();
-    case MeshShape::Cylinder: return cylinder();
-    case MeshShape::Cone: return cone();
-    case MeshShape::Capsule: return capsule();
+    case MeshShape::Sphere: return sphere(n, kSphereRings[detail]);
+    case MeshShape::Cylinder: return cylinder(n);
+    case MeshShape::Cone: return cone(n);
+    case MeshShape::Capsule: return capsule(n, kCapsuleRings[detail]);
     case MeshShape::Plane: return plane();
     }
     return box();

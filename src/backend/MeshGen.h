@@ -27,6 +27,23 @@ MeshData cylinder(int segments = 28);
 MeshData cone(int segments = 28);
 MeshData capsule(int segments = 28, int ringsPerCap = 8);
 MeshData plane();
-MeshData make(MeshShape shape);
+
+// Round shapes come in levels of detail, 0 the finest; a part is drawn with
+// the coarsest level whose outline stays within a fraction of a pixel of
+// the true curve at the size it has on screen. Every part of one shape and
+// level shares the one mesh, so a pebble costs a few dozen triangles and
+// the whole level still goes in one draw.
+inline constexpr int kDetailLevels = 5;
+// Segments around the round shapes at each level.
+inline constexpr int kDetailSegments[kDetailLevels] = {28, 18, 12, 8, 6};
+// How far (in pixels) a drawn outline may fall inside the true one.
+inline constexpr float kOutlineTolerance = 1.0f;
+
+// The level for a part whose round outline is `radiusPixels` across on
+// screen (its radius, in the target's pixels); boxes and planes have one.
+int detailFor(MeshShape shape, float radiusPixels);
+bool hasDetailLevels(MeshShape shape);
+
+MeshData make(MeshShape shape, int detail = 0);
 
 } // namespace qm::mesh

@@ -33,6 +33,34 @@ glm::vec3 srgbToLinear(glm::vec3 c) {
 
 int shapeIndex(MeshShape s) { return static_cast<int>(s); }
 
+int slotOf(MeshShape s, int detail) { return shapeIndex(s) * mesh::kDetailLevels + detail; }
+
+// Radius of the ball around each unit shape (box, sphere, cylinder, cone,
+// capsule, plane), centred on its origin.
+constexpr float kBoundingRadius[6] = {0.8661f, 0.5f, 0.7072f, 0.7072f, 1.0f, 0.7072f};
+
+// The six planes (inward normals) of what a view-projection sees, from
+// its rows; a point p is inside when dot(plane.xyz, p) + plane.w >= 0.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& vp) {
+        const glm::vec4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]);
+        const glm::vec4 r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
+        const glm::vec4 r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]);
+        const glm::vec4 r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+        const glm::vec4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            const float len = glm::length(glm::vec3(raw[i]));
+            planes[i] = len > 0 ? raw[i] / len : glm::vec4(0, 0, 0, 1);
+        }
+    }
+    bool outside(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+        return false;
+    }
+};
+
 } // namespace
 
 CameraView cameraView(int width, int height) {
@@ -76,19 +104,63 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
+namespace {
+
+// The end of a 3D fragment shader, encoding by itself when asked.
+std::string sceneBody(bool encode, const char* body) {
+    return std::string(encode ? "#define QM_ENCODE_SRGB 1\n" : "") + shaders::kColourSpace + shaders::kSceneOutput + body;
+}
+
+} // namespace
+
+bool Renderer::buildScenePrograms() {
+    // Only the programs this kind of frame draws with: with an offscreen
+    // frame the last pass lays the sky under the scene; without one the sky
+    // is a pass of its own and the 3D programs encode by themselves.
+    const bool encode = !offscreen_;
+    const std::string cs = shaders::kColourSpace;
+    bool ok = meshShader_.build("mesh", shaders::kMeshVertex, sceneBody(encode, shaders::kMeshFragment));
+    ok = quadShader_.build("quad", shaders::kQuadVertex, sceneBody(encode, shaders::kQuadFragment)) && ok;
+    if (offscreen_) ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
+    else ok = skyShader_.build("sky", shaders::kFullscreenVertex, cs + shaders::kSkyFragment) && ok;
+    programsEncode_ = encode;
+    // The pictures' program follows the others' way of writing.
+    if (texturedBuilt_) {
+        texturedBuilt_ = false;
+        texturedProgram();
+    }
+    return ok;
+}
+
+bool Renderer::texturedProgram() {
+    if (texturedBuilt_) return true;
+    if (texturedFailed_) return false;
+    if (!texturedQuadShader_.build("textured quad", shaders::kQuadVertex,
+                                   sceneBody(programsEncode_, shaders::kTexturedQuadFragment))) {
+        texturedFailed_ = true;
+        return false;
+    }
+    texturedQuadShader_.use();
+    glUniform1i(texturedQuadShader_.uniform("uTexture"), 0);
+    texturedBuilt_ = true;
+    return true;
+}
+
+void Renderer::finishStartUp() { texturedProgram(); }
+
 bool Renderer::init(int width, int height, int samples) {
-    const std::string cs = shaders::kColourSpace, scene = cs + shaders::kSceneOutput;
-    bool ok = meshShader_.build("mesh", shaders::kMeshVertex, scene + shaders::kMeshFragment);
-    ok = skyShader_.build("sky", shaders::kFullscreenVertex, cs + shaders::kSkyFragment) && ok;
-    ok = quadShader_.build("quad", shaders::kQuadVertex, scene + shaders::kQuadFragment) && ok;
-    ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
-    if (!ok) return false;
+    width_ = width;
+    height_ = height;
+    wantSamples_ = samples;
+    if (!buildTargets()) Log::warning("Renderer: no offscreen target; drawing straight to the screen");
+    if (!buildScenePrograms()) return false;
 
     glGenBuffers(1, &instanceVbo_);
     for (MeshShape shape : {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone,
-                            MeshShape::Capsule, MeshShape::Plane}) {
-        const mesh::MeshData data = mesh::make(shape);
-        ShapeMesh& m = shapes_[shapeIndex(shape)];
+                            MeshShape::Capsule, MeshShape::Plane})
+    for (int detail = 0; detail < (mesh::hasDetailLevels(shape) ? mesh::kDetailLevels : 1); ++detail) {
+        const mesh::MeshData data = mesh::make(shape, detail);
+        ShapeMesh& m = shapes_[slotOf(shape, detail)];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -129,11 +201,6 @@ bool Renderer::init(int width, int height, int samples) {
 
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
-
-    width_ = width;
-    height_ = height;
-    wantSamples_ = samples;
-    if (!buildTargets()) Log::warning("Renderer: no offscreen target; drawing straight to the screen");
     return gl::checkErrors("renderer start-up");
 }
 
@@ -143,6 +210,8 @@ void Renderer::resize(int width, int height) {
     height_ = height;
     destroyTargets();
     buildTargets();
+    // Lost (or regained) the offscreen frame: the programs write the other way.
+    if (programsEncode_ == offscreen_) buildScenePrograms();
 }
 
 void Renderer::destroyTargets() {
@@ -257,6 +326,10 @@ void Renderer::gather(const CameraView& cam) {
 
     const GLuint white = sprites_.white().id;
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - cam.position, cam.forward); };
+    const glm::mat4 viewProj = cam.projection * cam.view;
+    const Frustum frustum(viewProj);
+    // Pixels on screen per world unit of size at a clip-space w of 1.
+    const float pixelsPerUnit = std::abs(cam.projection[1][1]) * 0.5f * static_cast<float>(height_);
 
     for (const auto& owned : Engine::objects()) {
         GameObject* o = owned.get();
@@ -276,15 +349,32 @@ void Renderer::gather(const CameraView& cam) {
                     const glm::mat3 m3(m);
                     const float det = glm::determinant(m3);
                     if (!(std::abs(det) > 1e-12f)) continue;  // flattened to nothing
-                    const glm::mat3 n = glm::transpose(glm::inverse(m3));
-                    Instance inst{m, glm::vec4(n[0], part.emissive), glm::vec4(n[1], 0), glm::vec4(n[2], 0),
-                                  part.color * mr->tint};
+                    const glm::vec4 colour = part.color * mr->tint;
+                    if (colour.a <= 0.001f) continue;
+                    const glm::vec3 centre(m[3]);
+                    const float sx = glm::length(m3[0]), sy = glm::length(m3[1]), sz = glm::length(m3[2]);
                     const int shape = shapeIndex(part.shape);
-                    if (inst.colour.a < 0.999f) {
-                        if (inst.colour.a > 0.001f) transparent_.push_back({shape, inst, depthOf(glm::vec3(m[3]))});
-                    } else {
-                        solid_[shape].push_back(inst);
+                    if (frustum.outside(centre, kBoundingRadius[shape] * std::max({sx, sy, sz}))) {
+                        ++stats_.culledParts;
+                        continue;
                     }
+                    int detail = 0;
+                    if (mesh::hasDetailLevels(part.shape)) {
+                        // The round outline: across every axis for a sphere, across
+                        // the two that turn around the axis for the others.
+                        const float round = 0.5f * (part.shape == MeshShape::Sphere ? std::max({sx, sy, sz})
+                                                                                      : std::max(sx, sz));
+                        const float w = glm::dot(glm::vec4(viewProj[0][3], viewProj[1][3], viewProj[2][3],
+                                                           viewProj[3][3]),
+                                                 glm::vec4(centre, 1));
+                        // Closer than its own size: the finest, whatever the sum says.
+                        if (w > round) detail = mesh::detailFor(part.shape, round * pixelsPerUnit / w);
+                    }
+                    const glm::mat3 n = glm::transpose(glm::inverse(m3));
+                    Instance inst{m, glm::vec4(n[0], part.emissive), glm::vec4(n[1], 0), glm::vec4(n[2], 0), colour};
+                    const int slot = slotOf(part.shape, detail);
+                    if (colour.a < 0.999f) transparent_.push_back({slot, inst, depthOf(centre)});
+                    else solid_[slot].push_back(inst);
                 }
             } else if (auto* bs = dynamic_cast<BlobShadow*>(c)) {
                 const glm::vec3 p = t->position();
@@ -366,13 +456,12 @@ void Renderer::setSceneUniforms(const Shader& s, const CameraView& cam) {
     glUniform3fv(s.uniform("uCameraPos"), 1, &cam.position[0]);
     glUniform3fv(s.uniform("uFogColour"), 1, &horizon_[0]);
     glUniform3f(s.uniform("uFog"), cam.farClip * kFogStart, cam.farClip, kFogStrength);
-    glUniform1f(s.uniform("uEncode"), offscreen_ ? 0.f : 1.f);
 }
 
 void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
     staging_.clear();
-    size_t firsts[6];
-    for (int s = 0; s < 6; ++s) {
+    size_t firsts[kSlots];
+    for (int s = 0; s < kSlots; ++s) {
         firsts[s] = staging_.size();
         staging_.insert(staging_.end(), solid_[s].begin(), solid_[s].end());
     }
@@ -405,11 +494,12 @@ void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
                               reinterpret_cast<void*>(base + offsetof(Instance, colour)));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
         ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(m.indexCount / 3) * static_cast<long>(count);
     };
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (int s = 0; s < 6; ++s)
+    for (int s = 0; s < kSlots; ++s)
         if (!solid_[s].empty()) draw(s, firsts[s], solid_[s].size());
     stats_.meshParts = static_cast<int>(staging_.size());
 
@@ -420,7 +510,7 @@ void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -2);
-    drawQuads(shadows_, false);
+    drawQuads(shadows_, false, quadShader_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
 
@@ -430,14 +520,14 @@ void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
         size_t i = 0;
         while (i < transparent_.size()) {
             size_t j = i + 1;
-            while (j < transparent_.size() && transparent_[j].shape == transparent_[i].shape) ++j;
-            draw(transparent_[i].shape, firstTransparent + i, j - i);
+            while (j < transparent_.size() && transparent_[j].slot == transparent_[i].slot) ++j;
+            draw(transparent_[i].slot, firstTransparent + i, j - i);
             i = j;
         }
     }
 }
 
-void Renderer::drawQuads(std::vector<QuadGroup>& groups, bool sort) {
+void Renderer::drawQuads(std::vector<QuadGroup>& groups, bool sort, const Shader& shader) {
     if (groups.empty()) return;
     if (sort)
         std::stable_sort(groups.begin(), groups.end(),
@@ -446,7 +536,7 @@ void Renderer::drawQuads(std::vector<QuadGroup>& groups, bool sort) {
     for (const QuadGroup& g : groups)
         sortedVerts_.insert(sortedVerts_.end(), quadVerts_.begin() + static_cast<std::ptrdiff_t>(g.first),
                             quadVerts_.begin() + static_cast<std::ptrdiff_t>(g.first + g.count));
-    quadShader_.use();
+    shader.use();
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sortedVerts_.size() * sizeof(QuadVertex)),
@@ -458,10 +548,13 @@ void Renderer::drawQuads(std::vector<QuadGroup>& groups, bool sort) {
         while (j < groups.size() && groups[j].texture == groups[i].texture && groups[j].additive == groups[i].additive)
             count += groups[j++].count;
         glBindTexture(GL_TEXTURE_2D, groups[i].texture);
-        if (groups[i].additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        // Light adds to what is there and covers nothing: the sky laid under
+        // later still shows through it.
+        if (groups[i].additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(at), static_cast<GLsizei>(count));
         ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(count / 3);
         at += count;
         i = j;
     }
@@ -479,19 +572,23 @@ void Renderer::drawWorld(const CameraView& cam) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepthf(1);
+    // Nothing covered yet: the last pass puts the sky where it stays so.
+    glClearColor(0, 0, 0, 0);
     glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
 
-    // Sky first, behind everything.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    skyShader_.use();
-    glUniform3fv(skyShader_.uniform("uTop"), 1, &zenith_[0]);
-    glUniform3fv(skyShader_.uniform("uHorizon"), 1, &horizon_[0]);
-    glUniform1f(skyShader_.uniform("uEncode"), offscreen_ ? 0.f : 1.f);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+    if (!offscreen_) {
+        // Straight to the screen: the sky first, behind everything.
+        skyShader_.use();
+        glUniform3fv(skyShader_.uniform("uTop"), 1, &zenith_[0]);
+        glUniform3fv(skyShader_.uniform("uHorizon"), 1, &horizon_[0]);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        ++stats_.triangles;
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -517,7 +614,8 @@ void Renderer::drawWorld(const CameraView& cam) {
     glUniform3fv(meshShader_.uniform("uSky"), 1, &sky_[0]);
     glUniform3fv(meshShader_.uniform("uGround"), 1, &ground_[0]);
     setSceneUniforms(quadShader_, cam);
-    glUniform1i(quadShader_.uniform("uTexture"), 0);
+    const bool pictures = !labels_.empty() && texturedProgram();
+    if (pictures) setSceneUniforms(texturedQuadShader_, cam);
 
     meshShader_.use();
     drawMeshes(viewProj);
@@ -525,8 +623,8 @@ void Renderer::drawWorld(const CameraView& cam) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    drawQuads(effects_, true);
-    drawQuads(labels_, true);
+    drawQuads(effects_, true, quadShader_);
+    if (pictures) drawQuads(labels_, true, texturedQuadShader_);
     glDepthMask(GL_TRUE);
 
     if (offscreen_) {
@@ -543,11 +641,14 @@ void Renderer::drawWorld(const CameraView& cam) {
         postShader_.use();
         glUniform1i(postShader_.uniform("uScene"), 0);
         glUniform1f(postShader_.uniform("uVignette"), kVignette);
+        glUniform3fv(postShader_.uniform("uTop"), 1, &zenith_[0]);
+        glUniform3fv(postShader_.uniform("uHorizon"), 1, &horizon_[0]);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneTexture_);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
+        ++stats_.triangles;
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

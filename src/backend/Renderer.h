@@ -39,10 +39,14 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Builds shaders, meshes and the frame target with up to `samples`
-    // samples per pixel (fewer when the driver offers fewer, none if
-    // multisampling will not work). False when the shaders do not build.
+    // Builds the shaders the first frame needs, the meshes and the frame
+    // target with up to `samples` samples per pixel (fewer when the driver
+    // offers fewer, none if multisampling will not work). False when the
+    // shaders do not build.
     bool init(int width, int height, int samples);
+    // Builds what the first frame could do without (the program for
+    // pictures in the world), once that frame is on screen.
+    void finishStartUp();
     void resize(int width, int height);
 
     // The whole 3D frame, finished on the screen's framebuffer.
@@ -52,6 +56,8 @@ public:
         int drawCalls = 0;
         int meshParts = 0;
         int quads = 0;
+        long triangles = 0;  // handed to the rasteriser, culled ones included
+        int culledParts = 0; // outside the view, not drawn
     };
     const Stats& stats() const { return stats_; }
     int samples() const { return samples_; }
@@ -83,7 +89,7 @@ private:
         size_t count;    // vertices
     };
     struct Transparent {
-        int shape;
+        int slot;
         Instance instance;
         float distance;
     };
@@ -92,7 +98,9 @@ private:
     void destroyTargets();
     void gather(const CameraView& camera);
     void drawMeshes(const glm::mat4& viewProj);
-    void drawQuads(std::vector<QuadGroup>& groups, bool sort);
+    void drawQuads(std::vector<QuadGroup>& groups, bool sort, const Shader& shader);
+    bool buildScenePrograms();
+    bool texturedProgram();
     void pushQuad(std::vector<QuadGroup>& groups, GLuint texture, bool additive, float distance,
                   const glm::vec3 corners[4], const glm::vec4 uv, const glm::vec4& colourTop,
                   const glm::vec4& colourBottom, float kind);
@@ -100,8 +108,16 @@ private:
 
     SpriteCache& sprites_;
     TextCache& texts_;
-    Shader meshShader_, skyShader_, quadShader_, postShader_;
-    ShapeMesh shapes_[6];
+    // The sky has its own pass only without an offscreen frame; pictures
+    // in the world have theirs, built after the first frame or when first
+    // needed.
+    Shader meshShader_, skyShader_, quadShader_, texturedQuadShader_, postShader_;
+    bool programsEncode_ = false;  // the 3D programs were built to write sRGB themselves
+    bool texturedBuilt_ = false, texturedFailed_ = false;
+    // One mesh per shape and level of detail (slot = shape * levels + level);
+    // shapes without levels fill only their first.
+    static constexpr int kSlots = 6 * mesh::kDetailLevels;
+    ShapeMesh shapes_[kSlots];
     GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint emptyVao_ = 0;
@@ -113,7 +129,7 @@ private:
     bool offscreen_ = false;
 
     // This frame's gathered scene.
-    std::vector<Instance> solid_[6];
+    std::vector<Instance> solid_[kSlots];
     std::vector<Transparent> transparent_;
     std::vector<Instance> staging_;
     std::vector<QuadVertex> quadVerts_;

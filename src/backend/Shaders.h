@@ -3,8 +3,12 @@
 // (Shader prepends the version and, for ES, the precision line), so only
 // features both share are used: layout locations, in/out, texture().
 //
-// The 3D pass works in linear light and writes an sRGB target; uEncode is 1
-// only when there is no such target and the shader must encode by itself.
+// The 3D pass works in linear light and writes an sRGB target; only when
+// there is no such target are the 3D programs built with QM_ENCODE_SRGB
+// defined, to encode by themselves. A software renderer compiles every
+// line for every state it meets, so the programs the first frame needs are
+// kept short: no branch that is never taken, no pow where a few
+// multiplications do.
 
 namespace qm::shaders {
 
@@ -12,6 +16,9 @@ inline constexpr const char* kColourSpace = R"(
 vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
     return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+vec3 toLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
 }
 )";
 
@@ -21,12 +28,14 @@ inline constexpr const char* kSceneOutput = R"(
 uniform vec3 uCameraPos;
 uniform vec3 uFogColour;
 uniform vec3 uFog;  // start, end, strength
-uniform float uEncode;
 layout(location = 0) out vec4 fragColour;
 void writeScene(vec3 colour, float alpha, vec3 world) {
     float fog = clamp((length(world - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     colour = mix(colour, uFogColour, fog * fog * uFog.z);
-    fragColour = vec4(uEncode > 0.5 ? toSrgb(colour) : colour, alpha);
+#ifdef QM_ENCODE_SRGB
+    colour = toSrgb(colour);
+#endif
+    fragColour = vec4(colour, alpha);
 }
 )";
 
@@ -44,25 +53,25 @@ layout(location = 7) in vec4 aNormal1;
 layout(location = 8) in vec4 aNormal2;
 layout(location = 9) in vec4 aColour;
 uniform mat4 uViewProj;
-out vec3 vWorld;
+// How self-lit the part is rides in the world position's w: a software
+// renderer keeps every output of every triangle it bins, one fewer is
+// less to keep.
+out vec4 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
-out float vEmissive;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vWorld = vec4(world.xyz, aNormal0.w);
     vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
     vColour = aColour;
-    vEmissive = aNormal0.w;
     gl_Position = uViewProj * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
+in vec4 vWorld;  // w: how self-lit
 in vec3 vNormal;
 in vec4 vColour;
-in float vEmissive;
 uniform vec3 uLightDir;     // the way the sunlight travels
 uniform vec3 uLightColour;  // already times its intensity
 uniform vec3 uSky;
@@ -71,23 +80,29 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
-    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 v = normalize(uCameraPos - vWorld.xyz);
     float ndl = dot(n, l);
     // A little wrap keeps the turned-away side from going flat.
     float diffuse = clamp((ndl + 0.15) / 1.15, 0.0, 1.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
-    // Clamped before pow: at medium precision a dot of unit vectors can
-    // come out a hair over 1, and pow of a negative number is no number.
-    float specular = pow(clamp(dot(n, h), 0.0, 1.0), 40.0) * 0.18 * step(0.0, ndl);
-    float rim = pow(clamp(1.0 - dot(n, v), 0.0, 1.0), 3.0) * 0.22;
+    // The highlight's 40th power by squaring (32 + 8), the rim's cube by
+    // hand; clamped first, as a dot of unit vectors at medium precision can
+    // come out a hair over 1.
+    float s1 = clamp(dot(n, h), 0.0, 1.0);
+    float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+    float specular = s32 * s8 * 0.18 * step(0.0, ndl);
+    float r1 = clamp(1.0 - dot(n, v), 0.0, 1.0);
+    float rim = r1 * r1 * r1 * 0.22;
     vec3 albedo = vColour.rgb;
     vec3 lit = albedo * (ambient + uLightColour * diffuse) + uLightColour * specular + uSky * rim * (0.35 + albedo);
-    writeScene(mix(lit, albedo * 1.4 + 0.05, clamp(vEmissive, 0.0, 1.0)), vColour.a, vWorld);
+    writeScene(mix(lit, albedo * 1.4 + 0.05, clamp(vWorld.w, 0.0, 1.0)), vColour.a, vWorld.xyz);
 }
 )";
 
-// ---- the sky behind everything: a soft gradient ----
+// ---- the sky behind everything: a soft gradient (drawn by itself only
+// when there is no offscreen frame; otherwise the last pass lays it under
+// whatever the scene left uncovered) ----
 
 inline constexpr const char* kFullscreenVertex = R"(
 out vec2 vUv;
@@ -103,11 +118,9 @@ inline constexpr const char* kSkyFragment = R"(
 in vec2 vUv;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
-uniform float uEncode;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    vec3 colour = mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y));
-    fragColour = vec4(uEncode > 0.5 ? toSrgb(colour) : colour, 1.0);
+    fragColour = vec4(toSrgb(mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y))), 1.0);
 }
 )";
 
@@ -132,48 +145,65 @@ void main() {
 }
 )";
 
-// Kinds: 0 textured, 1 blob shadow (soft dark disc), 2 soft round particle.
+// Soft shapes, no texture: kind 1 a blob shadow (soft dark disc), kind 2 a
+// soft round particle.
 inline constexpr const char* kQuadFragment = R"(
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColour;
 in float vKind;
-uniform sampler2D uTexture;
 void main() {
     vec4 c = vColour;
-    if (vKind < 0.5) {
-        c *= texture(uTexture, vUv);
+    float r = length(vUv * 2.0 - 1.0);
+    if (vKind < 1.5) {
+        // Dark in the middle, fading out over the outer two thirds.
+        float k = 1.0 - smoothstep(0.3, 1.0, r);
+        c.a *= k * k * (3.0 - 2.0 * k);
     } else {
-        float r = length(vUv * 2.0 - 1.0);
-        if (vKind < 1.5) {
-            // Dark in the middle, fading out over the outer two thirds.
-            float k = 1.0 - smoothstep(0.3, 1.0, r);
-            c.a *= k * k * (3.0 - 2.0 * k);
-        } else {
-            c.a *= 1.0 - smoothstep(0.15, 1.0, r);
-        }
+        c.a *= 1.0 - smoothstep(0.15, 1.0, r);
     }
+    writeScene(c.rgb, c.a, vWorld);
+}
+)";
+
+// Pictures in the world: health bars, sprites, world text.
+inline constexpr const char* kTexturedQuadFragment = R"(
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;  // sRGB values, as the pictures are stored
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = vColour * vec4(toLinear(t.rgb), t.a);
     writeScene(c.rgb, c.a, vWorld);
 }
 )";
 
 // ---- the finished frame to the screen ----
 
+// The scene was drawn over clear black with no cover (alpha 0), so what it
+// holds is its colour already weighed by its cover: the sky shows through
+// the rest.
 inline constexpr const char* kPostFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
 uniform float uVignette;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
+    vec4 scene = texture(uScene, vUv);
+    vec3 sky = mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y));
+    vec3 c = scene.rgb + sky * (1.0 - scene.a);
     vec2 d = vUv - 0.5;
     c *= 1.0 - uVignette * dot(d, d) * 2.0;
     c = toSrgb(c);
-    // A touch of noise hides banding in the sky's gradient. The pattern
-    // repeats every 64 pixels so the sine's argument stays small enough for
-    // medium precision.
+    // A touch of noise hides banding in the sky's gradient: interleaved
+    // gradient noise, two multiplications and fractions (a sine costs a
+    // software renderer far more to build). The pattern repeats every 64
+    // pixels so the products stay small enough for medium precision.
     vec2 cell = mod(gl_FragCoord.xy, 64.0);
-    float n = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 437.585);
+    float n = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715))));
     fragColour = vec4(c + (n - 0.5) / 255.0, 1.0);
 }
 )";
@@ -215,8 +245,8 @@ float roundedBox(vec2 p, vec2 halfSize, float r) {
 void main() {
     vec4 c = vColour;
     if (vStyle.y > 0.5) {
-        vec4 t = texture(uTexture, vUv);
-        c *= vec4(toSrgb(t.rgb), t.a);
+        // Pictures are stored as they are drawn, in sRGB.
+        c *= texture(uTexture, vUv);
     }
     if (vStyle.y < 1.5) {
         // Anti-aliased edges (and rounded corners) from the distance to the rect.

@@ -95,6 +95,7 @@ void UiRenderer::addText(const ui::UITextRun& t) {
 
 void UiRenderer::draw(const ui::UIDrawList& list, int width, int height) {
     drawCalls_ = 0;
+    triangles_ = 0;
     vertices_.clear();
     batches_.clear();
     for (const ui::UIDrawCommand& c : list.commands) {
@@ -130,6 +131,7 @@ void UiRenderer::draw(const ui::UIDrawList& list, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
+        triangles_ += static_cast<long>(b.count / 3);
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -23,6 +23,7 @@ public:
     // Draws onto the current framebuffer of the given size in pixels.
     void draw(const ui::UIDrawList& list, int width, int height);
     int drawCalls() const { return drawCalls_; }
+    long triangles() const { return triangles_; }
 
 private:
     struct Vertex {
@@ -50,6 +51,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     int drawCalls_ = 0;
+    long triangles_ = 0;
 };
 
 } // namespace qm

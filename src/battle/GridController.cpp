@@ -22,6 +22,7 @@
 #include "platform/GameObject.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Parse.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -511,15 +512,21 @@ void GridController::winLevel() {
     const int stars = starsForLives(teemoHP);
     isFinishedGame = true;
     won_ = true;
-    CheckAddAixi();
-    AddGiftTimo(stars);
-    const int coins = getCoinGiftWin(stars);
+    int coins = 0;
+    {
+        // The win's gifts, coins, best time and ranking are stored together:
+        // a crash in between never leaves a half-paid win.
+        qm::Prefs::Batch batch;
+        CheckAddAixi();
+        AddGiftTimo(stars);
+        coins = getCoinGiftWin(stars);
+        KvUserMap& progress = KvUserMap::Instance();
+        GS::setTimeWinThisMap(progress.currentWorldLevel, progress.currentMapLevel);
+        progress.setInfoMapLevelId2(stars);
+    }
     starsWon_ = stars;
     coinsWon_ = coins;
     screens.countFPS(true);
-    KvUserMap& progress = KvUserMap::Instance();
-    GS::setTimeWinThisMap(progress.currentWorldLevel, progress.currentMapLevel);
-    progress.setInfoMapLevelId2(stars);
     battleEvent("win", [&] {
         nlohmann::json gifts = nlohmann::json::array();
         for (const GiftModel& g : listGift) gifts.push_back(g.id);

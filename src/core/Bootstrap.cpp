@@ -89,6 +89,12 @@ std::vector<std::string> describeLoadedState() {
         for (const std::string& key : unreadable) keys += (keys.empty() ? "" : ", ") + key;
         out.push_back("unreadable records (defaults in use, stored texts kept under <key>.unreadable): " + keys);
     }
+    const auto& partly = recordStore::partlyReadKeys();
+    if (!partly.empty()) {
+        std::string keys;
+        for (const std::string& key : partly) keys += (keys.empty() ? "" : ", ") + key;
+        out.push_back("records read in part (stored texts kept under <key>.unreadable): " + keys);
+    }
     return out;
 }
 

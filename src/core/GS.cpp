@@ -27,6 +27,14 @@ std::string twoDigits(long long v) {
 
 } // namespace
 
+// A plain setting stored as the other kind reads as the default and the next
+// setting writes over it: keep it aside first, like the records.
+void GS::keepOtherKind(const std::string& key, bool number) {
+    const auto kind = Prefs::KindOf(key);
+    if (!kind || (*kind == qm::PrefKind::Int) == number) return;
+    recordStore::keepUnreadable(key, number ? "it holds a text, not a number" : "it holds a number, not a text");
+}
+
 // ---------------------------------------------------------------- loading
 
 bool GS::isLoaded() { return loaded_; }
@@ -83,6 +91,7 @@ void GS::resetForTests() {
 }
 
 void GS::getIsSound() {
+    keepOtherKind(str_isSoundOn, true);
     if (!Prefs::HasKey(str_isSoundOn)) {
         Prefs::SetInt(str_isSoundOn, isSoundOn ? 1 : 0);
     } else {
@@ -91,6 +100,7 @@ void GS::getIsSound() {
 }
 
 void GS::getGuideStep() {
+    keepOtherKind(str_GuideStep, true);
     if (Prefs::HasKey(str_GuideStep)) {
         guideStep = Prefs::GetInt(str_GuideStep);
         if (guideStep != EndGuideStep) {
@@ -107,6 +117,7 @@ void GS::getGuideStep() {
 }
 
 void GS::getGuideShare() {
+    keepOtherKind(str_GuideShare, true);
     if (!Prefs::HasKey(str_GuideShare)) {
         guideShare = 0;
         Prefs::SetInt(str_GuideShare, guideShare);
@@ -151,6 +162,7 @@ void GS::getShareMenu() {
 }
 
 void GS::getShareGuideMenu() {
+    keepOtherKind(str_shareGuideMenu, true);
     if (!Prefs::HasKey(str_shareGuideMenu)) {
         Prefs::SetInt(str_shareGuideMenu, shareGuideMenu);
     } else {
@@ -207,6 +219,7 @@ void GS::getTimeWinMapList() {
 }
 
 void GS::getLanguage() {
+    keepOtherKind(str_language, false);
     if (Prefs::HasKey(str_language)) {
         language = Prefs::GetString(str_language);
         TxtTrans::SetLang(language);

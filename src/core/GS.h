@@ -123,6 +123,9 @@ public:
     static void getLanguage();
 
 private:
+    // Keeps a plain setting aside when it holds the other kind (a number
+    // where a text belongs or the reverse).
+    static void keepOtherKind(const std::string& key, bool number);
     static inline bool loaded_ = false;
     static inline bool loading_ = false;
 };

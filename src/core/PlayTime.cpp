@@ -36,6 +36,9 @@ void GS::savePlayTime(bool isPlayTimeinput, int playTimeInput, int breakTimeInpu
 }
 
 void GS::getPlayTime() {
+    for (const std::string* key : {&str_isSetPlayTime, &str_timePlayTime, &str_timeFrezzeTime, &str_dontAskSettime})
+        keepOtherKind(*key, true);
+    for (const std::string* key : {&str_timeStartPlayTime, &str_timeStartFrezzeTime}) keepOtherKind(*key, false);
     if (!Prefs::HasKey(str_isSetPlayTime)) {
         savePlayTime(false, 0, 0, false);
         return;

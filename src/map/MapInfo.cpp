@@ -3,6 +3,7 @@
 // numbers that are not whole read as 0.
 #include "map/Map.h"
 #include "map/MapInfo.h"
+#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -14,25 +15,7 @@ namespace {
 // is parsed, so writing a value back as JSON never recurses without bound.
 constexpr int kMaxDepth = 64;
 
-bool nestedTooDeeply(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
+bool nestedTooDeeply(std::string_view text) { return qm::jsonNestedDeeperThan(text, kMaxDepth); }
 
 // One record per element of a JSON array, in order; none when it is not an array.
 template <class Read>

@@ -19,12 +19,40 @@ std::string& explicitRoot() {
 #define QM_DEFAULT_ASSETS_DIR "assets"
 #endif
 
+// The running program's own file, as the kernel knows it.
+std::string runningExecutable() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+// The assets an installed game ships with, looked up once: the program
+// does not move while it runs.
+const std::string& installedAssets() {
+    static const std::string dir = Resources::installedRoot(runningExecutable());
+    return dir;
+}
+
 } // namespace
 
 std::string Resources::root() {
     if (!explicitRoot().empty()) return explicitRoot();
     if (const char* env = std::getenv("QUILLMERE_ASSETS"); env && *env) return env;
+    if (!installedAssets().empty()) return installedAssets();
     return QM_DEFAULT_ASSETS_DIR;
+}
+
+std::string Resources::installedRoot(const std::string& executable) {
+    namespace fs = std::filesystem;
+    if (executable.empty()) return {};
+    const fs::path bin = fs::path(executable).parent_path();
+    if (bin.filename() != "bin") return {};
+    const fs::path share = bin.parent_path() / "share" / "quillmere";
+    std::error_code ec;
+    // The tables are what every scene reads first; a folder without them
+    // is someone else's.
+    if (!fs::is_directory(share / "csv", ec)) return {};
+    return share.string();
 }
 
 void Resources::setRoot(const std::string& dir) { explicitRoot() = dir; }

@@ -8,10 +8,16 @@ namespace qm {
 
 class Resources {
 public:
-    // The root in use: QUILLMERE_ASSETS when set, else the one given to
-    // setRoot, else the source tree's assets folder.
+    // The root in use: the one given to setRoot, else QUILLMERE_ASSETS when
+    // set, else the installed assets beside the running program, else the
+    // source tree's assets folder (a build run from its build tree).
     static std::string root();
     static void setRoot(const std::string& dir);
+
+    // Where an installed program finds its assets: <prefix>/share/quillmere
+    // for <prefix>/bin/<program>, when that folder holds the game's tables.
+    // Empty when the program was not installed that way.
+    static std::string installedRoot(const std::string& executable);
 
     // Full file path of a resource, trying the path as given and then with the
     // usual content extensions (.csv, .json, .txt). None when missing or refused.

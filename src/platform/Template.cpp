@@ -7,6 +7,7 @@
 #include "platform/Animator.h"
 #include "platform/Collider.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 #include "platform/Particles.h"
 #include "platform/Render.h"
@@ -29,25 +30,7 @@ constexpr int kMaxObjectDepth = 64;
 // everything that walks a value recursively (error lines write values back).
 constexpr int kMaxTextDepth = 512;
 
-bool nestedTooDeeply(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > kMaxTextDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
+bool nestedTooDeeply(std::string_view text) { return qm::jsonNestedDeeperThan(text, kMaxTextDepth); }
 
 // Reads a list-valued key: absent is empty, anything but an array is logged.
 const json* listAt(const TemplateSettings& s, std::string_view key) {

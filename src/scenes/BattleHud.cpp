@@ -20,11 +20,20 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/BattlePopups.h"
+#include "scenes/HeroInfoSheet.h"
+#include "scenes/SkillShopScreen.h"
 #include "scenes/KitWidgets.h"
 #include "scenes/SceneKit.h"
+#include "screens/CoinUpdateValue.h"
+#include "screens/GiftItem.h"
 #include "screens/HeroButtonFace.h"
+#include "screens/HeroInfoTable.h"
+#include "screens/TeemoSkillTable.h"
+#include "screens/NextWavePreview.h"
 #include "screens/TopbarUIController.h"
 #include "screens/UIController.h"
+#include "text/LanguagePlayScene.h"
 #include "text/TxtTrans.h"
 
 using namespace qm;
@@ -53,13 +62,15 @@ using kit::makePopup;
 using kit::mushroomIcon;
 using kit::upArrowIcon;
 
-void buildCounters(GameObject* safeArea, UIController* ui) {
+void buildCounters(GameObject* safeArea, UIController* ui, LanguagePlayScene* lang) {
     // Narrow enough to leave the map's name room in the middle on a 4 : 3 screen.
     Line line({0, 1}, {16, -16}, Line::Axis::Across, 8);
     const Vector2 size{130, 50}, lives{102, 50};
     line.add(makeCounter(safeArea, "Wave", "wave", flagIcon, size, ui->wave), size);
     line.add(makeCounter(safeArea, "Mushroom", "txtMushroom", mushroomIcon, size, ui->txtMushroom), size);
     line.add(makeCounter(safeArea, "Lives", "txtLives", heartIcon, lives, ui->txtLives), lives);
+    lang->WavesTopBar = ui->wave;
+    lang->CrystalsTopBar = ui->txtMushroom;
 }
 
 void buildTopBar(GameObject* safeArea, TopbarUIController* bar) {
@@ -67,9 +78,13 @@ void buildTopBar(GameObject* safeArea, TopbarUIController* bar) {
     const float s = 66;
 
     kit::ButtonLook wood = lookOf(colour::wood, colour::woodDark, 28, 22);
-    GameObject* menu = kit::makeButton(safeArea, "BtnMenu", "o05_Menu", "<b>" + kit::trimmed(TxtTrans::o05_Menu) + "</b>",
-                                       {150, s}, wood, call(bar, &TopbarUIController::press_popupOptions_GoToMenu));
-    line.add(menu, {150, s});
+    // The options: three bars, the sign every phone game uses for its menu.
+    IconButton options = makeIconButton(safeArea, "BtnOptions", s, colour::wood, colour::woodDark,
+                                        call(bar, &TopbarUIController::press_Options));
+    line.add(options.button, {s, s});
+    drawIcon(options.face, "Bars", {32, 28},
+             {{0.0f, 0.0f, 1.0f, 0.2f, colour::cream}, {0.0f, 0.4f, 1.0f, 0.2f, colour::cream},
+              {0.0f, 0.8f, 1.0f, 0.2f, colour::cream}});
 
     GameObject* speed = kit::makeButton(safeArea, "BtnSpeed", "btn_speed", "<b>x1</b>", {s + 10, s}, wood,
                                         call(bar, &TopbarUIController::press_Speed));
@@ -102,34 +117,6 @@ struct SkillLook {
     void (skill_timo_controller::*press)();
     Handle<Label> skill_timo_controller::*count;
 };
-
-void drawSkillIcon(GameObject* face, int button) {
-    const Vector2 s{46, 46};
-    const Vector4 white = colour::cream;
-    switch (button) {
-    case 1:  // shield: a crest narrowing to a point
-        drawIcon(face, "Icon", s,
-                 {{0.1f, 0.45f, 0.8f, 0.45f, white, 0.25f}, {0.18f, 0.28f, 0.64f, 0.2f, white, 0.3f},
-                  {0.3f, 0.14f, 0.4f, 0.16f, white, 0.4f}, {0.42f, 0.04f, 0.16f, 0.12f, white}});
-        break;
-    case 2: upArrowIcon(face, s, white)->name = "Icon"; break;  // blue buff: power up
-    case 3:  // storm: a funnel of winds
-        drawIcon(face, "Icon", s,
-                 {{0.02f, 0.78f, 0.96f, 0.14f, white}, {0.14f, 0.56f, 0.72f, 0.14f, white},
-                  {0.3f, 0.34f, 0.46f, 0.14f, white}, {0.42f, 0.12f, 0.22f, 0.14f, white}});
-        break;
-    case 4:  // poison: bubbles
-        drawIcon(face, "Icon", s,
-                 {{0.05f, 0.05f, 0.5f, 0.5f, white}, {0.5f, 0.35f, 0.4f, 0.4f, white},
-                  {0.2f, 0.62f, 0.3f, 0.3f, white}});
-        break;
-    default:  // lightning: a bolt, down from the upper right with a kink
-        drawIcon(face, "Icon", s,
-                 {{0.5f, 0.55f, 0.22f, 0.42f, white, 0.25f}, {0.22f, 0.44f, 0.5f, 0.16f, white, 0.3f},
-                  {0.28f, 0.04f, 0.2f, 0.44f, white, 0.25f}});
-        break;
-    }
-}
 
 void buildSkillBar(GameObject* safeArea, skill_timo_controller* skills) {
     const std::array<SkillLook, 5> looks{{
@@ -296,6 +283,10 @@ void buildUpgradePanel(GameObject* safeArea, GridController* grid) {
 class StackedRows : public Component {
 public:
     float top = 0, gap = 10;
+    // When set, the plaque around the face shrinks or grows to the rows
+    // shown, keeping this much room under the last one (the face sits 8
+    // units inside the plaque's top and 18 inside its lipped bottom).
+    float fitBottom = 0;
     void LateUpdate() override {
         float y = top;
         for (Transform* t : transform()->children()) {
@@ -305,6 +296,9 @@ public:
             rt->anchoredPosition = {rt->anchoredPosition.x, y};
             y -= rt->sizeDelta.y + gap;
         }
+        Transform* plaque = transform()->parent();
+        auto* prt = plaque ? plaque->gameObject()->GetComponent<RectTransform>() : nullptr;
+        if (fitBottom > 0 && prt) prt->sizeDelta = {prt->sizeDelta.x, -y - gap + fitBottom + 26};
     }
 
 private:
@@ -319,13 +313,13 @@ private:
 
 GameObject* addStars(GameObject* parent, Line& line, UIController* ui) {
     GameObject* row = createUIObject("Stars", parent);
-    line.add(row, {300, 92});
+    line.add(row, {276, 84});
     Line across({0, 0.5f}, {0, 0}, Line::Axis::Across, 12);
     for (int i = 0; i < 3; ++i) {
         GameObject* slot = createUIObject("Slot" + std::to_string(i), row);
-        across.add(slot, {92, 92});
-        kit::addPanel(slot, rgb("#c9b48a"), 46)->raycastTarget = false;
-        GameObject* star = drawIcon(slot, "iconStar" + std::to_string(i), {92, 92},
+        across.add(slot, {84, 84});
+        kit::addPanel(slot, rgb("#c9b48a"), 42)->raycastTarget = false;
+        GameObject* star = drawIcon(slot, "iconStar" + std::to_string(i), {84, 84},
                                     {{0.04f, 0.04f, 0.92f, 0.92f, rgb("#e8a91e")},
                                      {0.14f, 0.14f, 0.72f, 0.72f, colour::gold},
                                      {0.3f, 0.45f, 0.4f, 0.3f, rgb("#fff3b0")}});
@@ -335,9 +329,10 @@ GameObject* addStars(GameObject* parent, Line& line, UIController* ui) {
     return row;
 }
 
-GameObject* addCoinTotal(GameObject* parent, Line& line, const std::string& labelName, Handle<Label>& label) {
+GameObject* addCoinTotal(GameObject* parent, Line& line, const std::string& labelName, Handle<Label>& label,
+                         float height = 48) {
     GameObject* row = createUIObject("Coins", parent);
-    line.add(row, {200, 48});
+    line.add(row, {200, height});
     GameObject* iconBox = createUIObject("CoinBox", row);
     kit::place(iconBox, {0, 0.5f}, {0, 0.5f}, {30, 0}, {44, 44});
     coinIcon(iconBox, {44, 44});
@@ -346,86 +341,157 @@ GameObject* addCoinTotal(GameObject* parent, Line& line, const std::string& labe
     rt->fillParent();
     rt->setOffsetMin({84, 0});
     label = kit::addLabel(text, labelName, "0", 34, colour::ink, TextAnchor::MiddleLeft);
+    // Coins spent or earned while the screen shows (the skill shop, rating) show at once.
+    label->gameObject()->AddComponent<CoinUpdateValue>();
     return row;
 }
 
-void buildWinPanel(GameObject* safeArea, UIController* ui) {
-    GameObject* face = makePopup(safeArea, "panelWin", {560, 480});
-    ui->panelWin = face->parentObject()->parentObject();
-    kit::makeHeader(face, "Ribbon", "w01_Victory", "<b>" + TxtTrans::w01_Victory + "</b>", {320, 64}, 36);
-    // Below the title ribbon, which hangs over the plaque's top edge.
-    Line line({0.5f, 1}, {0, -96}, Line::Axis::Down, 12);
-    auto* rows = face->AddComponent<StackedRows>();
-    rows->top = -96;
-    rows->gap = 12;
-    addStars(face, line, ui);
-    ui->congratulationText = addLine(face, line, "congratulationText", "", 28, colour::ink, 500, 44);
-    ui->nuGiftCoinWin = addLine(face, line, "nuGiftCoinWin", "", 26, colour::leafDark, 500, 36);
-    addCoinTotal(face, line, "nuCoinWin", ui->nuCoinWin);
-    GameObject* buttons = createUIObject("Buttons", face);
-    line.add(buttons, {500, 76});
-    Line across({0.5f, 0.5f}, {-230, 0}, Line::Axis::Across, 20);
-    GameObject* menu = kit::makeButton(buttons, "BtnMenuWin", "o05_Menu", "<b>" + kit::trimmed(TxtTrans::o05_Menu) + "</b>",
-                                       {210, 72}, lookOf(colour::wood, colour::woodDark),
-                                       call(ui, &UIController::pressCloseWin));
-    across.add(menu, {210, 72});
-    GameObject* next = kit::makeButton(buttons, "BtnNextWin", "b01_Play", "<b>" + kit::trimmed(TxtTrans::b01_Play) + "</b>",
-                                       {250, 72}, lookOf(colour::leaf, colour::leafDark),
-                                       call(ui, &UIController::pressNextMap));
-    across.add(next, {250, 72});
-    ui->BtnNextWin = next;
+// The win screen's gift row: its title at the left, then the gifts the
+// screen copies in, side by side.
+class GiftRow : public Component {
+public:
+    float titleWidth = 200, entry = 76, gap = 10;
+    void LateUpdate() override {
+        Line across({0, 0.5f}, {titleWidth + gap, 0}, Line::Axis::Across, gap);
+        for (Transform* child : transform()->children())
+            if (child->gameObject()->GetComponent<GiftItem>() && child->gameObject()->activeSelf())
+                across.add(child->gameObject(), {entry, entry});
+    }
+};
+
+// A caption button on a row, with its label handed to the language component.
+GameObject* rowButton(GameObject* row, Line& across, const std::string& name, const char* labelName,
+                      const std::string& text, Vector2 size, const kit::ButtonLook& look, std::function<void()> onClick,
+                      Handle<Label>* langLabel) {
+    GameObject* b = kit::makeButton(row, name, labelName, "<b>" + kit::trimmed(text) + "</b>", size, look,
+                                    std::move(onClick));
+    across.add(b, size);
+    if (langLabel) *langLabel = captionOf(b, labelName);
+    return b;
 }
 
-void buildFailPanel(GameObject* safeArea, UIController* ui) {
-    GameObject* face = makePopup(safeArea, "panelFail", {560, 400});
+void buildWinPanel(GameObject* safeArea, UIController* ui, TopbarUIController* bar, LanguagePlayScene* lang) {
+    // Short enough for the ribbon to stay on a 19.5 : 9 screen's canvas.
+    GameObject* face = makePopup(safeArea, "panelWin", {580, 530});
+    ui->panelWin = face->parentObject()->parentObject();
+    lang->w01_Victory = kit::makeHeader(face, "Ribbon", "w01_Victory", "<b>" + TxtTrans::w01_Victory + "</b>", {320, 64}, 36);
+    // Below the title ribbon, which hangs over the plaque's top edge.
+    Line line({0.5f, 1}, {0, -84}, Line::Axis::Down, 8);
+    auto* rows = face->AddComponent<StackedRows>();
+    rows->top = -84;
+    rows->gap = 8;
+    rows->fitBottom = 18;
+    addStars(face, line, ui);
+    ui->congratulationText = addLine(face, line, "congratulationText", "", 28, colour::ink, 520, 36);
+    lang->w12_Glory = ui->congratulationText;
+
+    // The gifts: shown only when the win gives some.
+    GameObject* gifts = createUIObject("giftList", face);
+    line.add(gifts, {520, 68});
+    gifts->AddComponent<GiftRow>()->entry = 66;
+    GameObject* giftTitle = createUIObject("Title", gifts);
+    kit::place(giftTitle, {0, 0.5f}, {0, 0.5f}, {0, 0}, {200, 68});
+    lang->w05_GiftsForYourVictory = kit::addLabel(giftTitle, "w05_GiftsForYourVictory", TxtTrans::w05_GiftsForYourVictory,
+                                                  22, colour::ink, TextAnchor::MiddleRight);
+    gifts->SetActive(false);
+    ui->giftList = gifts;
+    GameObject* holder = createUIObject("GiftPrototype", safeArea);
+    holder->SetActive(false);
+    ui->giftIconSprite = buildGiftEntry(holder);
+
+    ui->nuGiftCoinWin = addLine(face, line, "nuGiftCoinWin", "", 26, colour::leafDark, 520, 30);
+    lang->txtWinGiftCoin = ui->nuGiftCoinWin;
+    addCoinTotal(face, line, "nuCoinWin", ui->nuCoinWin, 44);
+
+    GameObject* buttons = createUIObject("Buttons", face);
+    line.add(buttons, {520, 66});
+    Line across({0.5f, 0.5f}, {-240, 0}, Line::Axis::Across, 20);
+    rowButton(buttons, across, "BtnMenuWin", "o05_Menu", TxtTrans::o05_Menu, {210, 64},
+              lookOf(colour::wood, colour::woodDark), call(ui, &UIController::pressCloseWin), nullptr);
+    ui->BtnNextWin = rowButton(buttons, across, "BtnNextWin", "btnNextWin", TxtTrans::g001_NextLine, {250, 64},
+                               lookOf(colour::leaf, colour::leafDark), call(ui, &UIController::pressNextMap),
+                               &lang->btnNextWin);
+
+    GameObject* extras = createUIObject("Extras", face);
+    line.add(extras, {520, 54});
+    Line across2({0.5f, 0.5f}, {-240, 0}, Line::Axis::Across, 20);
+    GameObject* share = rowButton(extras, across2, "BtnShareWin", "b02_Share", TxtTrans::b02_Share, {230, 52},
+                                  lookOf(rgb("#3f8fd0"), rgb("#22579a"), 26),
+                                  [h = Handle<TopbarUIController>(bar)] {
+                                      if (h) h->press_Share(true);
+                                  },
+                                  nullptr);
+    GameObject* rateWin = rowButton(extras, across2, "BtnRateWin", "btnRateWin", TxtTrans::r01_Ratebtn, {230, 52},
+                                    lookOf(colour::gold, rgb("#b8860f"), 26),
+                                    call(bar, &TopbarUIController::pressOptionRateGame), nullptr);
+    if (Label* l = captionOf(rateWin, "btnRateWin")) l->color = colour::ink;
+
+    // The share hint: a note over the share button with its OK.
+    GameObject* hint = createUIObject("panelGuideShare", share);
+    kit::place(hint, {0.5f, 1}, {0.5f, 0}, {0, 10}, {250, 150});
+    kit::addPanel(hint, colour::woodDark, 20);
+    GameObject* hintFace = createUIObject("Face", hint);
+    hintFace->GetComponent<RectTransform>()->fillParent(4);
+    kit::addPanel(hintFace, colour::cream, 17)->raycastTarget = false;
+    GameObject* hintText = createUIObject("Text", hintFace);
+    kit::place(hintText, {0.5f, 1}, {0.5f, 1}, {0, -6}, {230, 84});
+    lang->w06_ShareGet2Coins = kit::addLabel(hintText, "w06_ShareGet2Coins", TxtTrans::w06_ShareGet2Coins, 21, colour::ink);
+    GameObject* ok = kit::makeButton(hintFace, "BtnOKGuideShare", "b03_OK", "<b>" + kit::trimmed(TxtTrans::b03_OK) + "</b>",
+                                     {120, 46}, lookOf(colour::leaf, colour::leafDark, 24),
+                                     call(bar, &TopbarUIController::pressOKguideShare));
+    kit::place(ok, {0.5f, 0}, {0.5f, 0}, {0, 8}, {120, 46});
+    hint->SetActive(false);
+    ui->panelGuideShare = hint;
+    bar->panelGuideShare = hint;
+}
+
+void buildFailPanel(GameObject* safeArea, UIController* ui, LanguagePlayScene* lang) {
+    GameObject* face = makePopup(safeArea, "panelFail", {580, 470});
     ui->panelFail = face->parentObject()->parentObject();
-    kit::makeHeader(face, "Ribbon", "w02_Fail", "<b>" + TxtTrans::w02_Fail + "</b>", {320, 64}, 36);
-    Line line({0.5f, 1}, {0, -100}, Line::Axis::Down, 22);
+    lang->w02_Fail = kit::makeHeader(face, "Ribbon", "w02_Fail", "<b>" + TxtTrans::w02_Fail + "</b>", {320, 64}, 36);
+    Line line({0.5f, 1}, {0, -100}, Line::Axis::Down, 18);
     auto* rows = face->AddComponent<StackedRows>();
     rows->top = -100;
-    rows->gap = 22;
+    rows->gap = 18;
+    rows->fitBottom = 24;
     ui->nuGiftCoinFail = addLine(face, line, "nuGiftCoinFail", "", 24, colour::leafDark, 520, 64);
+    lang->txtFailGiftCoin = ui->nuGiftCoinFail;
     addCoinTotal(face, line, "nuCoinFail", ui->nuCoinFail);
     GameObject* buttons = createUIObject("Buttons", face);
-    line.add(buttons, {500, 76});
-    Line across({0.5f, 0.5f}, {-240, 0}, Line::Axis::Across, 20);
-    GameObject* menu = kit::makeButton(buttons, "BtnMenuFail", "o05_Menu", "<b>" + kit::trimmed(TxtTrans::o05_Menu) + "</b>",
-                                       {190, 72}, lookOf(colour::wood, colour::woodDark),
-                                       call(ui, &UIController::pressMenuFail));
-    across.add(menu, {190, 72});
-    GameObject* replay = kit::makeButton(buttons, "BtnReplayFail", "w14_Replay",
-                                         "<b>" + kit::trimmed(TxtTrans::w14_Replay) + "</b>", {290, 72},
-                                         lookOf(colour::leaf, colour::leafDark, 26),
-                                         call(ui, &UIController::pressReplayFail));
-    across.add(replay, {290, 72});
-    ui->BtnReplayFail = replay;
+    line.add(buttons, {520, 72});
+    Line across({0.5f, 0.5f}, {-250, 0}, Line::Axis::Across, 20);
+    rowButton(buttons, across, "BtnMenuFail", "o05_Menu", TxtTrans::o05_Menu, {190, 70},
+              lookOf(colour::wood, colour::woodDark), call(ui, &UIController::pressMenuFail), nullptr);
+    ui->BtnReplayFail = rowButton(buttons, across, "BtnReplayFail", "w14_Replace", TxtTrans::w14_Replay, {290, 70},
+                                  lookOf(colour::leaf, colour::leafDark, 26), call(ui, &UIController::pressReplayFail),
+                                  &lang->w14_Replace);
+    GameObject* shopRow = createUIObject("Shop", face);
+    line.add(shopRow, {520, 64});
+    Line across2({0.5f, 0.5f}, {-180, 0}, Line::Axis::Across, 0);
+    rowButton(shopRow, across2, "BtnShopFail", "w13_BuyMoreSkills", TxtTrans::w13_BuyMoreSkills, {360, 62},
+              lookOf(rgb("#3f8fd0"), rgb("#22579a"), 26), call(ui, &UIController::PressShopFail),
+              &lang->w13_BuyMoreSkills);
 }
 
-void buildGiftPanel(GameObject* safeArea, UIController* ui) {
-    GameObject* face = makePopup(safeArea, "panelAixiGift", {520, 360});
+void buildGiftPanel(GameObject* safeArea, UIController* ui, LanguagePlayScene* lang) {
+    GameObject* face = makePopup(safeArea, "panelAixiGift", {520, 380});
     ui->panelAixiGift = face->parentObject()->parentObject();
     Line line({0.5f, 1}, {0, -24}, Line::Axis::Down, 12);
-    addLine(face, line, "w04_Congratulation", TxtTrans::w04_Congratulation, 26, colour::ink, 480, 80);
-    addLine(face, line, "w03_GiftDefender", TxtTrans::w03_GiftDefender + "<b>" + GS::GetNameHero(40021) + "</b>", 30,
-            colour::leafDark, 480, 50);
+    lang->w04_Congratulation =
+        addLine(face, line, "w04_Congratulation", TxtTrans::w04_Congratulation, 26, colour::ink, 480, 80);
+    GameObject* picture = createUIObject("Picture", face);
+    line.add(picture, {110, 110});
+    kit::addPanel(picture, colour::woodDark, 20)->raycastTarget = false;
+    GameObject* pic = createUIObject("Icon", picture);
+    pic->GetComponent<RectTransform>()->fillParent(5);
+    kit::addPanel(pic, {1, 1, 1, 1}, 16)->raycastTarget = false;
+    pic->GetComponent<Image>()->sprite = "avartar/40021";
+    lang->w03_GiftDefender = addLine(face, line, "w03_GiftDefender", TxtTrans::w03_GiftDefender + GS::GetNameHero(40021),
+                                     28, colour::leafDark, 480, 44);
     GameObject* ok = kit::makeButton(face, "BtnOKGift", "b03_OK", "<b>" + kit::trimmed(TxtTrans::b03_OK) + "</b>",
-                                     {180, 70}, lookOf(colour::leaf, colour::leafDark),
+                                     {180, 66}, lookOf(colour::leaf, colour::leafDark),
                                      call(ui, &UIController::press_CloseGiftAixi));
-    line.skip(20);
-    line.add(ok, {180, 70});
-}
-
-void buildHeroInfo(GameObject* safeArea, UIController* ui) {
-    GameObject* face = makePopup(safeArea, "popupHeroInfo", {520, 320});
-    ui->popupHeroInfo = face->parentObject()->parentObject();
-    Line line({0.5f, 1}, {0, -24}, Line::Axis::Down, 16);
-    ui->heroInfoText = addLine(face, line, "heroInfoText", "", 28, colour::ink, 470, 170);
-    GameObject* close = kit::makeButton(face, "BtnCloseInfo", "b04_Close", "<b>" + kit::trimmed(TxtTrans::b04_Close) + "</b>",
-                                        {180, 70}, lookOf(colour::wood, colour::woodDark),
-                                        [h = Handle<UIController>(ui)] {
-                                            if (h) h->heroInfoPressClose();
-                                        });
-    line.add(close, {180, 70});
+    line.add(ok, {180, 66});
 }
 
 // ---- the world's markers ----
@@ -507,19 +573,28 @@ BattleHud buildHud(const BattleWorld& world) {
     hud.ui = controllers->AddComponent<UIController>();
     hud.topbar = controllers->AddComponent<TopbarUIController>();
     hud.skills = world.skills ? world.skills : controllers->AddComponent<skill_timo_controller>();
+    auto* lang = controllers->AddComponent<LanguagePlayScene>();
+    lang->tutorialAhead = GS::guideStep == 0;
+    auto* preview = controllers->AddComponent<NextWavePreview>();
 
-    buildCounters(screen.safeArea, hud.ui);
+    buildCounters(screen.safeArea, hud.ui, lang);
+    buildWavePreview(screen.safeArea, preview);
     hud.skills->LevelText = kit::makeHeader(screen.safeArea, "MapTopBar", "Title", "", {200, 56}, 30);
+    lang->MapTopBar = hud.skills->LevelText;
     buildTopBar(screen.safeArea, hud.topbar);
     buildSkillBar(screen.safeArea, hud.skills);
     if (GridController* grid = world.grid) {
         buildAddPanel(screen.safeArea, grid);
         buildUpgradePanel(screen.safeArea, grid);
     }
-    buildHeroInfo(screen.safeArea, hud.ui);
-    buildWinPanel(screen.safeArea, hud.ui);
-    buildFailPanel(screen.safeArea, hud.ui);
-    buildGiftPanel(screen.safeArea, hud.ui);
+    buildOptionsPopup(screen.safeArea, hud.topbar, lang);
+    buildWinPanel(screen.safeArea, hud.ui, hud.topbar, lang);
+    buildFailPanel(screen.safeArea, hud.ui, lang);
+    buildGiftPanel(screen.safeArea, hud.ui, lang);
+    buildRatePopup(screen.safeArea, hud.ui, lang);
+    // Over the result screens: the fail screen opens the shop.
+    hud.ui->skillShop = buildTeemoSkillTable(screen.safeArea);
+    hud.ui->heroInfoSheet = buildHeroInfoSheet(screen.safeArea);
     placeWorldMarkers(world.play, world.view.camera);
     return hud;
 }

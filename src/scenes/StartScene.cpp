@@ -1,5 +1,7 @@
 // The title screen: a diorama of the Mother Tree on its floating island,
-// the game's name, the Play button, the version line and the exit popup.
+// the game's name, the Play button with Share and Rate under it, the
+// corner buttons (play time, language, sound), the publisher's link, the
+// version line, and the popups: exit, language, share hint, thanks for rating.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -14,6 +16,9 @@
 #include "platform/ui/Canvas.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneKit.h"
+#include "scenes/StartPanels.h"
+#include "social/AdsController.h"
+#include "text/LanguageStartScene.h"
 #include "text/TxtTrans.h"
 
 namespace scenes {
@@ -110,19 +115,27 @@ void addTitleWord(GameObject* parent, const std::string& text, const std::string
     light->GetComponent<RectTransform>()->setAnchors({0, -1}, {1, 1});
 }
 
-// The title art: the English one for every language but Japanese.
-void buildTitle(GameObject* column) {
+// The label called `name` inside something just made.
+Label* labelIn(GameObject* root, const std::string& name) {
+    for (Label* l : root->GetComponentsInChildren<Label>(true))
+        if (l->gameObject()->name == name) return l;
+    return nullptr;
+}
+
+// The title art: the English one for every language but Japanese. The
+// game's name is part of the art; the subtitle under it is a text of the
+// current language.
+void buildTitle(GameObject* column, LanguageStartScene* texts) {
     struct Art {
         const char* name;
         const char* word;
-        const char* subtitle;
         const char* font;
         float size;
         float outline;
         bool japanese;
     };
-    const Art arts[] = {{"TitleEng", "Quillmere", "Guardians of the Mother Tree", TxtTrans::fontLatin, 124, 5.5f, false},
-                        {"TitleJapan", "クイルミア", "マザーツリーの守り手", TxtTrans::fontJapanese, 112, 8, true}};
+    const Art arts[] = {{"TitleEng", "Quillmere", TxtTrans::fontLatin, 124, 5.5f, false},
+                        {"TitleJapan", "クイルミア", TxtTrans::fontJapanese, 112, 8, true}};
     for (const Art& art : arts) {
         GameObject* title = createUIObject(art.name, column);
         kit::place(title, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 173}, {660, 190});
@@ -132,14 +145,17 @@ void buildTitle(GameObject* column) {
 
         GameObject* face = kit::makePlaque(title, "Subtitle", colour::wood, colour::woodDark, 30, 0, 5);
         kit::place(face->parentObject(), {0.5f, 0}, {0.5f, 1}, {0, -6}, {500, 60});
-        kit::addShadowedLabel(face, "Text", art.subtitle, 30, colour::cream, {0, -2}, kit::rgb("#3b210c99"));
-        for (Label* l : title->GetComponentsInChildren<Label>(true)) l->font = art.font;
-
+        for (Label* l : word->GetComponentsInChildren<Label>(true)) l->font = art.font;
+        Label* subtitle = kit::addShadowedLabel(face, art.japanese ? "subtitleJapan" : "subtitleEng",
+                                                TxtTrans::st01_TitleSubtitle, 30, colour::cream, {0, -2},
+                                                kit::rgb("#3b210c99"));
+        (art.japanese ? texts->subtitleJapan : texts->subtitleEng) = subtitle;
+        (art.japanese ? texts->TitleJapan : texts->TitleEng) = title;
         title->SetActive(art.japanese == (TxtTrans::currentLang == "JP"));
     }
 }
 
-GameObject* buildPlayButton(GameObject* column, StartGame* game) {
+GameObject* buildPlayButton(GameObject* column, StartGame* game, LanguageStartScene* texts) {
     kit::ButtonLook look;
     look.face = kit::rgb("#ffaa2c");
     look.lip = kit::rgb("#b8600f");
@@ -150,8 +166,9 @@ GameObject* buildPlayButton(GameObject* column, StartGame* game) {
                                        look, [g = Handle<StartGame>(game)] {
                                            if (g) g->Press_Play();
                                        });
-    kit::place(play, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -122}, {340, 116});
+    kit::place(play, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -110}, {340, 116});
     play->AddComponent<Breathe>();
+    texts->btnPlay = labelIn(play, "btnPlay");
     return play;
 }
 
@@ -162,7 +179,7 @@ Label* buildVersionLine(GameObject* safeArea) {
                                  TextAnchor::MiddleLeft);
 }
 
-GameObject* buildExitPopup(StartGame* game) {
+GameObject* buildExitPopup(StartGame* game, LanguageStartScene* texts) {
     GameObject* canvas = createCanvas("PopupCanvas", 50);
     GameObject* popup = createUIObject("ExitPopup", canvas);
     popup->GetComponent<RectTransform>()->fillParent();
@@ -200,6 +217,10 @@ GameObject* buildExitPopup(StartGame* game) {
                                        });
     kit::place(exit, {0.5f, 0}, {0.5f, 0}, {135, 30}, {230, 80});
 
+    texts->ExitTitle = labelIn(popup, "ExitTitle");
+    texts->ExitContent = labelIn(popup, "ExitContent");
+    texts->ExitCanceltBtn = labelIn(popup, "ExitCanceltBtn");
+    texts->ExitBtnExit = labelIn(popup, "ExitBtnExit");
     popup->SetActive(false);
     return popup;
 }
@@ -212,16 +233,28 @@ void buildStartScene() {
     Camera* cam = buildDiorama();
 
     kit::ScreenCanvas screen = kit::makeScreenCanvas("StartCanvas", 0);
-    StartGame* game = GameObject::Create("StartGame")->AddComponent<StartGame>();
+    GameObject::Create("AdsController")->AddComponent<AdsController>();
+    GameObject* controller = GameObject::Create("StartGame");
+    StartGame* game = controller->AddComponent<StartGame>();
     game->camMain = cam;
+    LanguageStartScene* texts = controller->AddComponent<LanguageStartScene>();
 
     GameObject* column = createUIObject("TitleColumn", screen.safeArea);
     kit::place(column, {0, 0.5f}, {0, 0.5f}, {24, 0}, {700, 600});
     column->AddComponent<FitColumn>()->width = 700;
-    buildTitle(column);
-    buildPlayButton(column, game);
+    buildTitle(column, texts);
+    buildPlayButton(column, game, texts);
+    start::buildMenuRow(column, game, texts);
+    start::buildShareHint(column, game, texts);
+    start::buildCornerButtons(screen.safeArea, game, texts);
+    start::buildPublisherLink(screen.safeArea, game, texts);
     game->versionTxt = buildVersionLine(screen.safeArea);
-    game->exitPopup = buildExitPopup(game);
+    texts->textVersion = game->versionTxt;
+    start::buildThankRatePanel(screen.safeArea, game, texts);
+    start::buildSharing(screen.safeArea, game, texts);
+    start::buildPlayTimeSettings(screen.safeArea, game);
+    start::buildLanguagePopup(screen.safeArea, game, texts);
+    game->exitPopup = buildExitPopup(game, texts);
 }
 
 } // namespace scenes

@@ -6,19 +6,69 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "screens/HeroInfoTable.h"
+#include "screens/MapGuideHooks.h"
+#include "screens/PopupAlert.h"
+#include "screens/TeemoSkillTable.h"
 #include "sound/SoundManager.h"
+#include "storage/HeroManage.h"
 #include "storage/KvUserMap.h"
 #include "text/TxtTrans.h"
 
 using namespace qm;
 
+void SelectMapManager::Awake() {
+    Instance = this;
+    wireSkillTable();
+}
+
+void SelectMapManager::wireSkillTable() {
+    if (TeemoSkillScript) {
+        TeemoSkillScript->onClickClose = [self = Handle<SelectMapManager>(this)] {
+            if (self) self->OnClickCloseTeemoSkill();
+        };
+        TeemoSkillScript->onCLickOk = [self = Handle<SelectMapManager>(this)] {
+            if (self) self->OnClickOkTeemoSkill();
+        };
+    }
+}
+
 void SelectMapManager::Start() {
+    // The scene may hand the skill table over after this manager woke.
+    wireSkillTable();
     GS::setTimeScale(GS::TimeStatusValue::PLAYX1);
+    // The advert request comes here once adverts are in the game.
     setTitleWithWorld();
 }
 
 void SelectMapManager::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene(sceneName::season);
+    if (Input::GetKeyDown(KeyCode::Escape)) back();
+}
+
+void SelectMapManager::back() {
+    if (PopupAlert::closeTopmost()) return;
+    for (const Handle<GameObject>* panel : {&EndPlaytimePlanel, &SetPlaytimePlanel})
+        if (*panel && (*panel)->activeSelf()) {
+            (*panel)->SetActive(false);
+            return;
+        }
+    if (HeroInfoTable::ins && HeroInfoTable::ins->isShowing()) {
+        HeroInfoTable::ins->pressClose();
+        return;
+    }
+    if (TeemoSkillScript && TeemoSkillScript->isInfoShowing()) {
+        TeemoSkillScript->press_close_info_Teemo();
+        return;
+    }
+    if (TeemoSkillTable && TeemoSkillTable->activeSelf()) {
+        OnClickCloseTeemoSkill();
+        return;
+    }
+    if (HeroTable && HeroTable->activeSelf()) {
+        afterCloseHeroTabel();
+        return;
+    }
+    SceneManager::LoadScene(sceneName::season);
 }
 
 std::string SelectMapManager::worldName(int world) {
@@ -48,16 +98,34 @@ void SelectMapManager::SelectMapBtnClick(int idLevel) {
     SoundManager::playButtonCommon();
     KvUserMap& progress = KvUserMap::Instance();
     progress.currentMapLevel = idLevel;
+    if (panelMapList) panelMapList->SetActive(false);
+    if (HeroTable) HeroTable->SetActive(true);
     if (textSelectedMap)
         textSelectedMap->text = TxtTrans::s05_Map + std::to_string(progress.currentWorldLevel + 1) + "." +
                                 std::to_string(idLevel + 1);
-    // The defender and Mother Tree skill tables open here once they exist;
-    // until then the choice goes straight on.
-    OnClickOkTeemoSkill();
+    MapGuideHooks::get().showGuideInfoHero();
+}
+
+void SelectMapManager::afterClickOkHeroTable() {
+    Log::info("Click OK Hero table");
+    if (HeroManage::Instance().heroList.empty()) return;
+    if (TeemoSkillTable) TeemoSkillTable->SetActive(true);
+    MapGuideHooks::get().showGuideSelectTeemoSkill();
+}
+
+void SelectMapManager::afterCloseHeroTabel() {
+    if (HeroTable) HeroTable->SetActive(false);
+    if (panelMapList) panelMapList->SetActive(true);
+    setTitleWithWorld();
 }
 
 void SelectMapManager::OnClickOkTeemoSkill() {
+    MapGuideHooks::get().disableGuidePanel();
     enterBattleOrShowPlayTimePanel(SetPlaytimePlanel.get(), EndPlaytimePlanel.get(), "SelectMapManager");
+}
+
+void SelectMapManager::OnClickCloseTeemoSkill() {
+    if (TeemoSkillTable) TeemoSkillTable->SetActive(false);
 }
 
 void SelectMapManager::OnClickBack() {

@@ -5,20 +5,33 @@
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "sound/SoundManager.h"
+#include "screens/PopupAlert.h"
+#include "storage/KvUserInfo.h"
 #include "storage/KvUserMap.h"
 
 using namespace qm;
 
 void SelectWorldManager::Start() {
     GS::setTimeScale(GS::TimeStatusValue::PLAYX1);
-    // The advert request and the first visit's gift panel come here.
+    // The advert request comes here once adverts are in the game.
+    // The gift is shown once: the flag is stored as it shows, so leaving
+    // without OK does not bring it back.
+    const bool firstVisit = !KvUserInfo::IsShowGiftSkillFirst();
+    if (giftSkillFirst) giftSkillFirst->SetActive(firstVisit);
+    if (firstVisit) KvUserInfo::IsShowGiftSkillFirst(true);
     maxPassedLevelWorld = KvUserMap::Instance().getMaxPassedMapWordId();
     for (size_t i = 0; i < lockImg.size(); ++i)
         if (lockImg[i]) lockImg[i]->SetActive(!isWorldOpen(static_cast<int>(i)));
 }
 
 void SelectWorldManager::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene(sceneName::start);
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    if (PopupAlert::closeTopmost()) return;
+    if (giftSkillFirst && giftSkillFirst->activeSelf()) {
+        giftSkillFirst->SetActive(false);
+        return;
+    }
+    SceneManager::LoadScene(sceneName::start);
 }
 
 bool SelectWorldManager::isWorldOpen(int id) const {
@@ -41,4 +54,9 @@ Routine SelectWorldManager::IE_loadMapSelection() {
 void SelectWorldManager::OnClickBack() {
     SoundManager::playButtonCommon();
     SceneManager::LoadScene(sceneName::start);
+}
+
+void SelectWorldManager::OnClickOkGiftSkillFirst() {
+    SoundManager::playButtonCommon();
+    if (giftSkillFirst) giftSkillFirst->SetActive(false);
 }

@@ -16,6 +16,8 @@ public:
     // Set in the scene: the world buttons and their lock pictures, in world order.
     std::vector<qm::Handle<qm::GameObject>> worlds;
     std::vector<qm::Handle<qm::GameObject>> lockImg;
+    // The gift panel of the first visit, and a text of the scene no code touches.
+    qm::Handle<qm::GameObject> giftSkillFirst, textComingSoon;
     // Worlds that can be played at all.
     int limitWorldMap = 2;
     // The highest world the player may open; worked out when the screen opens.
@@ -31,6 +33,7 @@ public:
     // Buttons.
     void OnClickSelectWorldBtn(int id);
     void OnClickBack();
+    void OnClickOkGiftSkillFirst();
 
 private:
     qm::Routine IE_loadMapSelection();

@@ -3,12 +3,24 @@
 #include <algorithm>
 
 #include "core/GS.h"
+#include "core/StoreRecovery.h"
+#include "core/Links.h"
 #include "core/Names.h"
+#include "core/PublisherLink.h"
 #include "platform/Application.h"
+#include "platform/DateTime.h"
+#include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
+#include "screens/PopupAlert.h"
+#include "screens/SetPlayingTime.h"
+#include "social/AdsController.h"
+#include "social/SharingController.h"
 #include "sound/SoundManager.h"
+#include "storage/HeroManage.h"
+#include "storage/KvUserInfo.h"
+#include "text/SetTxtLang.h"
 #include "text/TxtTrans.h"
 
 using namespace qm;
@@ -17,7 +29,13 @@ float StartGame::fieldOfViewForAspect(float aspect) {
     return std::clamp((2.1666667f - aspect) * 26.4f + 48.0f, 45.0f, 75.0f);
 }
 
-void StartGame::Awake() { instance = this; }
+void StartGame::Awake() {
+    instance = this;
+    // A choice in the play-time settings shows on the menu at once.
+    SetPlayingTime::refreshStartMenu = [] {
+        if (StartGame* game = instance.get()) game->SetUIMenuPlayTime();
+    };
+}
 
 void StartGame::Start() {
     instance = this;
@@ -32,19 +50,176 @@ void StartGame::Start() {
 
     setUpStartScreen();
     SetUIMenuPlayTime();
+    showStoreNotice();
 }
 
 void StartGame::setUpStartScreen() {
     if (versionTxt) versionTxt->text = TxtTrans::b05_Version + " " + Application::version();
-    // The advert request, the share hint, the sound buttons and the first
-    // start's language choice follow here, in that order, as their panels
-    // join the title screen.
+    if (AdsController* ads = AdsController::ins.get()) ads->requestFullAdsAfterTime(true);
+    checkGuideShareMenu();
+    CheckSoundStatus();
+    StartCoroutine(IE_selectLang());
+}
+
+void StartGame::showStoreNotice() {
+    // A damaged save found while loading (progress restored, or partly lost)
+    // is told once, in a message box over the title.
+    if (auto notice = takeStoreRecoveryNotice()) PopupAlert::createPopUpOK(notice->title, notice->message);
+}
+
+void StartGame::checkGuideShareMenu() {
+    GS::ensureLoaded();
+    // Counted in memory only: a new run counts again from the stored value,
+    // and only dismissing the hint is stored (as 3).
+    if (GS::shareGuideMenu == 0 || GS::shareGuideMenu == 1) ++GS::shareGuideMenu;
+    Log::info("checkGuideShareMenu, shareGuideMenu=" + std::to_string(GS::shareGuideMenu));
+    if (panelGuideShareMenu) panelGuideShareMenu->SetActive(GS::shareGuideMenu == 2);
+}
+
+void StartGame::CheckSoundStatus() {
+    GS::ensureLoaded();
+    if (btnSoundOn) btnSoundOn->SetActive(GS::isSoundOn);
+    if (btnSoundOff) btnSoundOff->SetActive(!GS::isSoundOn);
+}
+
+Routine StartGame::IE_selectLang() {
+    co_await nextFrame();
+    if (TxtTrans::isSetLanguageFirstTime) {
+        TxtTrans::isSetLanguageFirstTime = false;
+        pressLanguage();
+    }
 }
 
 void StartGame::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) ShowExitPopup();
+    if (Input::GetKeyDown(KeyCode::Escape) && !closeTopPanel()) ShowExitPopup();
     UpdateTimeCountDown();
 }
+
+bool StartGame::closeTopPanel() {
+    if (PopupAlert::closeTopmost()) return true;
+    if (SharingController* sharing = SharingController::ins.get()) {
+        if (sharing->popupShareResult && sharing->popupShareResult->activeSelf()) {
+            sharing->pressOKSharePopup();
+            return true;
+        }
+        if (sharing->popupShareFail && sharing->popupShareFail->activeSelf()) {
+            sharing->pressBtnOKFail();
+            return true;
+        }
+    }
+    if (SetPlaytimePlanel && SetPlaytimePlanel->activeSelf()) {
+        if (auto* panel = SetPlaytimePlanel->GetComponent<SetPlayingTime>()) panel->press_closeBtn();
+        else SetPlaytimePlanel->SetActive(false);
+        return true;
+    }
+    if (popupSetlang && popupSetlang->activeSelf()) {
+        press_ExitLang();
+        return true;
+    }
+    if (panelThankRate && panelThankRate->activeSelf()) {
+        pressDoneThankRate();
+        return true;
+    }
+    if (exitPopup && exitPopup->activeSelf()) {
+        NotExitGame();
+        return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ sound
+
+void StartGame::OnClickSoundOn() {
+    if (btnSoundOn) btnSoundOn->SetActive(false);
+    if (btnSoundOff) btnSoundOff->SetActive(true);
+    if (SoundManager* sound = SoundManager::instance.get()) {
+        sound->setSoundOff();
+    } else {
+        GS::setSound(false);
+        AudioListener::volume = 0.0f;
+    }
+}
+
+void StartGame::OnClickSoundOff() {
+    // The sound goes on first, so its click is heard.
+    if (SoundManager* sound = SoundManager::instance.get()) {
+        sound->setSoundOn();
+    } else {
+        GS::setSound(true);
+        AudioListener::volume = 1.0f;
+    }
+    SoundManager::playButtonCommon();
+    if (btnSoundOn) btnSoundOn->SetActive(true);
+    if (btnSoundOff) btnSoundOff->SetActive(false);
+}
+
+// --------------------------------------------------------------- language
+
+void StartGame::pressLanguage() {
+    SoundManager::playButtonCommon();
+    if (SetTxtLang* lang = SetTxtLang::ins.get()) lang->setUIBtnLang();
+    if (popupSetlang) popupSetlang->SetActive(true);
+}
+
+void StartGame::press_ExitLang() {
+    SoundManager::playButtonCommon();
+    if (popupSetlang) popupSetlang->SetActive(false);
+}
+
+// ----------------------------------------------------------------- rating
+
+void StartGame::OnClickRateUs() {
+    SoundManager::playButtonCommon();
+    if (!GS::InternetStatus()) {
+        PopupAlert::createPopUpOK(TxtTrans::r07_Error, TxtTrans::r06_RatingInternetProblem);
+        return;
+    }
+    if (GS::guideStep != 0 && !KvUserInfo::IsRatedGame()) {
+        KvUserInfo::IsRatedGame(true);
+        // The thank-you panel says "+5 coins": the first rating pays them
+        // here as it does from the battle's options and win screen.
+        HeroManage::COIN(HeroManage::COIN() + 5);
+        StartCoroutine(IE_showThankRate());
+    }
+    Links::openStorePage();
+}
+
+Routine StartGame::IE_showThankRate() {
+    co_await seconds(0.5);
+    if (panelThankRate) panelThankRate->SetActive(true);
+}
+
+void StartGame::pressDoneThankRate() {
+    SoundManager::playButtonCommon();
+    if (panelThankRate) panelThankRate->SetActive(false);
+}
+
+// ----------------------------------------------------- sharing, publisher
+
+void StartGame::pressShare() {
+    SoundManager::playButtonCommon();
+    if (SharingController* sharing = SharingController::ins.get())
+        sharing->afterpressBtnShare(false);
+    else
+        showNotAvailableYet();  // a title screen built without sharing
+}
+
+void StartGame::pressOKguideShare() {
+    SoundManager::playButtonCommon();
+    offShareGuideMenu();
+}
+
+void StartGame::offShareGuideMenu() {
+    if (panelGuideShareMenu) panelGuideShareMenu->SetActive(false);
+    GS::setShareMenuGuide();
+}
+
+void StartGame::pressLinkOmbrix() {
+    SoundManager::playButtonCommon();
+    Application::OpenURL(PublisherLink::page());
+}
+
+void StartGame::showNotAvailableYet() { PopupAlert::createPopUpOK(TxtTrans::n01_ComingSoon, TxtTrans::n02_NotAvailableYet); }
 
 void StartGame::Press_Play() {
     SoundManager::playButtonCommon();
@@ -58,25 +233,83 @@ void StartGame::Press_Play() {
 
 void StartGame::showSettimePanel(bool isPlayAfterSet) {
     if (SetPlaytimePlanel) {
-        // The panel picks its two buttons (go on after the choice, or only
-        // set) from isPlayAfterSet when it has its controller.
         SetPlaytimePlanel->SetActive(true);
+        if (auto* panel = SetPlaytimePlanel->GetComponent<SetPlayingTime>()) {
+            if (isPlayAfterSet) panel->setPlayAfterSet();
+            else panel->setNotPlayAfterSet();
+        }
         return;
     }
-    // Until the title screen has its play-time settings, nobody may be kept
-    // from playing by a panel that isn't there.
+    // A title screen built without the play-time settings keeps nobody from
+    // playing, and its play-time button says honestly that they are missing.
     if (isPlayAfterSet) {
         Log::info("StartGame: no play-time settings on this screen; on to the world selection");
         SceneManager::LoadScene(sceneName::season);
+    } else {
+        showNotAvailableYet();
     }
 }
 
-void StartGame::SetUIMenuPlayTime() {
-    // The countdown of the menu comes with the play-time settings; until
-    // then the menu has neither the button nor the countdown to show.
+void StartGame::pressSetTime() {
+    SoundManager::playButtonCommon();
+    showSettimePanel(false);
 }
 
-void StartGame::UpdateTimeCountDown() {}
+void StartGame::SetUIMenuPlayTime() {
+    GS::ensureLoaded();
+    isCountingDownPlayTime = isCountingDownFreezeTime = false;
+    if (!GS::isSetPlayTime) {
+        showBtnSetTime();
+    } else if (GS::isInPlayTime()) {
+        isCountingDownPlayTime = true;
+        if (textTimeMenuTxt) textTimeMenuTxt->text = TxtTrans::t06_PlaytimeDot;
+        showTextCountDown();
+    } else if (GS::isInFreezeTime()) {
+        isCountingDownFreezeTime = true;
+        if (textTimeMenuTxt) textTimeMenuTxt->text = TxtTrans::t10_freezeTime;
+        showTextCountDown();
+    } else {
+        showBtnSetTime();
+    }
+}
+
+void StartGame::showTextCountDown() {
+    UpdateTimeCountDown();
+    // The count may have ended at once (a period that ran out meanwhile).
+    if (!isCountingDownPlayTime && !isCountingDownFreezeTime) return;
+    if (btnSetTimeMenu) btnSetTimeMenu->SetActive(false);
+    if (ObjTimeTextMenu) ObjTimeTextMenu->SetActive(true);
+}
+
+void StartGame::showBtnSetTime() {
+    isCountingDownPlayTime = isCountingDownFreezeTime = false;
+    if (btnSetTimeMenu) btnSetTimeMenu->SetActive(true);
+    if (ObjTimeTextMenu) ObjTimeTextMenu->SetActive(false);
+}
+
+void StartGame::UpdateTimeCountDown() {
+    if (isCountingDownPlayTime) {
+        if (textTimeCountDownMenu)
+            textTimeCountDownMenu->text = GS::getRemainTimeString(GS::DatetimeStartPlayTime, GS::secPlayTime);
+        if (textTimeMenuTxt) textTimeMenuTxt->text = TxtTrans::t06_PlaytimeDot;
+        if (GS::DatetimeStartPlayTime.addSeconds(GS::secPlayTime) < Clock::now()) {
+            Log::info("Switch to Freeze Time");
+            isCountingDownPlayTime = false;
+            isCountingDownFreezeTime = true;
+            if (textTimeMenuTxt) textTimeMenuTxt->text = TxtTrans::t10_freezeTime;
+        }
+    } else if (isCountingDownFreezeTime) {
+        if (textTimeCountDownMenu)
+            textTimeCountDownMenu->text = GS::getRemainTimeString(GS::DatetimeStartFreezeTime, GS::secFreezeTime);
+        if (textTimeMenuTxt) textTimeMenuTxt->text = TxtTrans::t10_freezeTime;
+        if (GS::DatetimeStartFreezeTime.addSeconds(GS::secFreezeTime) < Clock::now()) {
+            Log::info("End of Freeze Time");
+            isCountingDownFreezeTime = false;
+            if (ObjTimeTextMenu) ObjTimeTextMenu->SetActive(false);
+            if (btnSetTimeMenu) btnSetTimeMenu->SetActive(true);
+        }
+    }
+}
 
 void StartGame::ShowExitPopup() {
     if (exitPopup) exitPopup->SetActive(true);

@@ -1,21 +1,54 @@
 #include "screens/TopbarUIController.h"
 
+#include "battle/GamePlayController.h"
+#include "battle/GridController.h"
+#include "battle/skill_timo_controller.h"
+#include "core/Links.h"
 #include "core/Names.h"
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
+#include "screens/PopupAlert.h"
+#include "screens/TeemoSkillTable.h"
 #include "screens/UIController.h"
 #include "sound/SoundManager.h"
+#include "storage/HeroManage.h"
+#include "storage/KvUserInfo.h"
+#include "social/SharingController.h"
+#include "text/TxtTrans.h"
 
 using namespace qm;
 using Status = GS::TimeStatusValue;
 
-void TopbarUIController::Start() { refreshBtnPlayPauseSpeed(GS::timeStatus); }
+namespace {
+
+void show(const Handle<GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+bool battleFinished() { return GridController::instance && GridController::instance->isFinishedGame; }
+
+void analyticsEvent(const char* note) {
+    const UIController* ui = UIController::instance.get();
+    SharingController::setAnalystTypeUser(note, true, ui ? ui->typeHeroList : std::string("BIG"),
+                                          ui ? ui->numberWaveGenerated : 0);
+}
+
+void replayThisMap() {
+    if (GamePlayController::instance) GamePlayController::instance->CheckReloadScenePlay();
+    else SceneManager::LoadScene(sceneName::play);
+}
+
+} // namespace
+
+void TopbarUIController::Start() {
+    show(popupOptions, false);
+    refreshBtnPlayPauseSpeed(GS::timeStatus);
+}
 
 void TopbarUIController::Update() {
     // Whoever changed the speed (a scripted run, the tutorial), the buttons show it.
     if (GS::timeStatus != shown_) refreshBtnPlayPauseSpeed(GS::timeStatus);
-    // The device's Back key leaves the battle like the Menu button.
-    if (Input::GetKeyDown(KeyCode::Escape)) press_popupOptions_GoToMenu();
+    if (Input::GetKeyDown(KeyCode::Escape)) pressBack();
 }
 
 const char* TopbarUIController::speedText(Status state) { return state == Status::PLAYX2 ? "x2" : "x1"; }
@@ -39,6 +72,7 @@ void TopbarUIController::press_PlayPause(bool isGuiding) {
     if (GS::timeStatus != Status::PAUSE) {
         GS::isPausingByPressButton = true;
         screens.pauseGame();
+        if (UIController::instance) UIController::instance->startAdvertCheck(2, false);
     } else {
         GS::isPausingByPressButton = false;
         screens.showGame(false);
@@ -52,11 +86,181 @@ void TopbarUIController::press_Speed() {
     SoundManager::playButtonCommon();
 }
 
+// ---- the options popup ----
+
+bool TopbarUIController::isOptionsShowing() const { return popupOptions && popupOptions->activeSelf(); }
+
+void TopbarUIController::press_Options() {
+    if (isOptionsShowing()) return;
+    refreshSoundBtn();
+    show(popupOptions, true);
+    if (GS::timeStatus != Status::PAUSE) {
+        BattleScreens::get().pauseGame();
+        if (UIController::instance) UIController::instance->startAdvertCheck(2, false);
+    }
+    SoundManager::playButtonCommon();
+}
+
+std::string TopbarUIController::soundLabel(bool isOn) {
+    return "<b>" + TxtTrans::o06_Sound + (isOn ? TxtTrans::o03_SoundOn : TxtTrans::o04_SoundOff) + "</b>";
+}
+
+void TopbarUIController::refreshSoundBtn() {
+    if (soundText) soundText->text = soundLabel(GS::isSoundOn);
+}
+
+void TopbarUIController::press_Sound() {
+    if (GS::isSoundOn) {
+        // Switched off without a click: the click would be the last sound heard.
+        GS::setSound(false);
+    } else {
+        GS::setSound(true);
+        SoundManager::playButtonCommon();
+    }
+    refreshSoundBtn();
+}
+
+void TopbarUIController::press_popupOptions_Resume() {
+    show(popupOptions, false);
+    BattleScreens::get().showGame(false);
+    SoundManager::playButtonCommon();
+}
+
+void TopbarUIController::press_popupOptions_ReStart() {
+    show(popupOptions, false);
+    BattleScreens::get().showGame(false);
+    SoundManager::playButtonCommon();
+    analyticsEvent("Restart");
+    // A map left unfinished ends as far as the play-time limit goes.
+    GS::checkPlayTimeToResetFreezeTime();
+    replayThisMap();
+}
+
 void TopbarUIController::press_popupOptions_GoToMenu() {
+    show(popupOptions, false);
     GS::setTimeScale(Status::PLAYX1);
     GS::isPausingByPressButton = false;
     SoundManager::playButtonCommon();
-    // Leaving a battle ends it as far as the play-time limit goes.
+    analyticsEvent("OutMenu");
     GS::checkPlayTimeToResetFreezeTime();
     SceneManager::LoadScene(sceneName::index);
+}
+
+void TopbarUIController::pressReplayAsked() {
+    if (battleFinished()) {
+        press_popupOptions_ReStart();
+        return;
+    }
+    SoundManager::playButtonCommon();
+    PopupYesNo* box = PopupAlert::createPopUpYesNo(TxtTrans::bt01_AreYouSure, TxtTrans::bt02_RestartLosesBattle);
+    if (box) box->onClickYes = [h = Handle<TopbarUIController>(this)] {
+        if (h) h->press_popupOptions_ReStart();
+    };
+}
+
+void TopbarUIController::pressMenuAsked() {
+    if (battleFinished()) {
+        press_popupOptions_GoToMenu();
+        return;
+    }
+    SoundManager::playButtonCommon();
+    PopupYesNo* box = PopupAlert::createPopUpYesNo(TxtTrans::bt01_AreYouSure, TxtTrans::bt03_MenuLosesBattle);
+    if (box) box->onClickYes = [h = Handle<TopbarUIController>(this)] {
+        if (h) h->press_popupOptions_GoToMenu();
+    };
+}
+
+void TopbarUIController::press_popupOptions_GoToShop() {
+    SoundManager::playButtonCommon();
+    show(popupOptions, false);
+    // The shop pauses the battle while it is open and resumes it when closed.
+    if (skill_timo_controller::instance) skill_timo_controller::instance->showPopupBuySkill();
+}
+
+// ---- share and rate ----
+
+void TopbarUIController::press_Share(bool isWinShare) {
+    SoundManager::playButtonCommon();
+    turnoffShareGuide();
+    BattleScreens::get().pauseGame();
+    if (SharingController::ins) {
+        SharingController::ins->afterpressBtnShare(isWinShare);
+        return;
+    }
+    // Until the battle has its share popups, the player is told sharing is
+    // not here yet rather than left with a button that does nothing.
+    PopupAlert::createPopUpOK(TxtTrans::n01_ComingSoon, TxtTrans::n02_NotAvailableYet);
+}
+
+void TopbarUIController::pressOKNetworkError() {
+    SoundManager::playButtonCommon();
+    show(panelPopupShareNetwokError, false);
+    after_close_popup_Share();
+}
+
+void TopbarUIController::after_close_popup_Share() {
+    BattleScreens::get().showGame(false);
+    BattleScreens::get().updateCoinText();
+}
+
+void TopbarUIController::pressOKguideShare() {
+    SoundManager::playButtonCommon();
+    turnoffShareGuide();
+}
+
+void TopbarUIController::turnoffShareGuide() {
+    show(panelGuideShare, false);
+    if (UIController::instance) show(UIController::instance->panelGuideShare, false);
+    if (GS::guideShare == 0) {
+        GS::guideShare = 1;
+        GS::SaveGuideShare();
+    }
+}
+
+void TopbarUIController::pressOptionRateGame() {
+    SoundManager::playButtonCommon();
+    if (!GS::InternetStatus()) {
+        PopupAlert::createPopUpOK(TxtTrans::r07_Error, TxtTrans::r06_RatingInternetProblem);
+        return;
+    }
+    if (!KvUserInfo::IsRatedGame()) {
+        // Marked and paid in one step: leaving the scene before the thanks
+        // show must not lose the coins, nor let a later press pay again.
+        KvUserInfo::IsRatedGame(true);
+        HeroManage::COIN(HeroManage::COIN() + 5);
+        BattleScreens::get().updateCoinText();
+        StartCoroutine(IEAfterPressRate());
+    }
+    Links::openStorePage();
+}
+
+Routine TopbarUIController::IEAfterPressRate() {
+    co_await realSeconds(0.5);
+    PopupAlert::createPopUpOK(TxtTrans::r08_THANK, TxtTrans::r09_CoinForRating);
+}
+
+// ---- the Back key ----
+
+void TopbarUIController::pressBack() {
+    if (PopupAlert::closeTopmost()) return;
+    UIController* uiShop = UIController::instance.get();
+    if (uiShop && uiShop->isSkillShopShowing()) {
+        TeemoSkillTable* shop = uiShop->skillShop.get();
+        if (shop->isInfoShowing()) shop->press_close_info_Teemo();
+        else shop->onClickClose1();
+        return;
+    }
+    BattleScreens& screens = BattleScreens::get();
+    if (screens.isHeroInfoShowing()) {
+        screens.heroInfoPressClose();
+        return;
+    }
+    if (isOptionsShowing()) {
+        press_popupOptions_Resume();
+        return;
+    }
+    if (UIController* ui = UIController::instance.get()) {
+        if (ui->backOnResultScreen()) return;
+    }
+    if (!battleFinished()) press_Options();
 }

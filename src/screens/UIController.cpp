@@ -8,11 +8,19 @@
 #include "battle/GridController.h"
 #include "core/GS.h"
 #include "core/Names.h"
-#include "data/HeroData.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "screens/GiftItem.h"
+#include "screens/HeroInfoTable.h"
+#include "screens/TeemoSkillTable.h"
+#include "screens/RatePopup.h"
 #include "screens/TopbarUIController.h"
+#include "battle/skill_timo_controller.h"
+#include "storage/KvUserInfo.h"
+#include "social/AdsController.h"
+#include "social/SharingController.h"
+#include "platform/Template.h"
 #include "sound/SoundManager.h"
 #include "storage/HeroManage.h"
 #include "storage/KvUserMap.h"
@@ -26,6 +34,8 @@ namespace {
 void show(const Handle<GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
+
+bool showing(const Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
 
 bool battleFinished() { return GridController::instance && GridController::instance->isFinishedGame; }
 
@@ -56,6 +66,7 @@ void UIController::OnDestroy() {
 
 void UIController::Start() {
     GetTypeHeroList();
+    SharingController::setAnalystTypeUser("Start", true, typeHeroList, -1);
     // A new battle starts running, whatever the last one was left at.
     GS::isPausingByPressButton = false;
     setTimeScale(Status::PLAYX1);
@@ -128,6 +139,7 @@ void UIController::countFPS(bool isEndGame) {
     lastFPSNote = std::string("CountFPS_") + (isEndGame ? "EndGame" : "10s");
     lastFPSValue = fpsBand(numFrame, Time::time() - timeStartMap);
     Log::info(lastFPSNote + " FPS " + lastFPSValue);
+    SharingController::setAnalyst1Parameter(lastFPSNote, "FPS", lastFPSValue);
 }
 
 Routine UIController::IE_countFPS() {
@@ -145,16 +157,67 @@ void UIController::ShowWinPopup(int star, int nuCoins, bool showAixiGift) {
     SoundManager::play("p_bravo2");
     GS::checkPlayTimeToResetFreezeTime();
     pauseGame();
+    SharingController::setAnalystTypeUser("Win", true, typeHeroList, -1);
     KvUserMap::Instance().NextLevel();
     showTextCongratulation();
     showStar(star, 0);
+    showGift();
     showGiftCoinsWin(nuCoins);
     show(panelWin, true);
     if (showAixiGift && panelAixiGift) StartCoroutine(IE_aixiGift(2));
+    if (KvUserInfo::IsRatedGame()) show(panelRate, false);
+    else if (panelRate) StartCoroutine(IE_rate(3));
+    startAdvertCheck(2, false);
     if (BtnNextWin) {
         show(BtnNextWin, false);
         StartCoroutine(IE_showAfter(BtnNextWin, 2.1f));
     }
+    show(panelGuideShare, false);
+}
+
+void UIController::showGift() {
+    if (!giftIconSprite || !giftList || !GridController::instance) return;
+    const std::vector<GiftModel>& gifts = GridController::instance->listGift;
+    // The row shows only when the win gives something.
+    show(giftList, !gifts.empty());
+    for (const GiftModel& gift : gifts) {
+        GameObject* entry = Instantiate(giftIconSprite.get(), giftList->transform());
+        if (!entry) continue;
+        entry->name = "zzGift" + std::to_string(gift.id);
+        entry->SetActive(true);
+        if (auto* item = entry->GetComponent<GiftItem>()) {
+            item->setData(1, gift.sprite);
+            item->setDrawn(gift.id);
+        }
+    }
+}
+
+std::optional<bool> UIController::advertFlag(int world, int map, bool isFail) {
+    if (world != 0) return true;
+    if (map >= 2) return !isFail;
+    if (map == 1 && isFail) return true;
+    return std::nullopt;
+}
+
+void UIController::startAdvertCheck(float realDelay, bool isFail) { StartCoroutine(IE_advertCheck(realDelay, isFail)); }
+
+Routine UIController::IE_advertCheck(float realDelay, bool isFail) {
+    co_await realSeconds(realDelay);
+    if (GS::timeStatus != Status::PAUSE || !AdsController::ins) co_return;
+    const KvUserMap& progress = KvUserMap::Instance();
+    if (const std::optional<bool> flag = advertFlag(progress.currentWorldLevel, progress.currentMapLevel, isFail))
+        AdsController::ins->requestFullAdsAfterTime(*flag);
+}
+
+Routine UIController::IE_rate(float realDelay) {
+    co_await realSeconds(realDelay);
+    // The defender gift's announcement goes first; the request follows its closing.
+    if (!showing(panelAixiGift)) show(panelRate, true);
+}
+
+Routine UIController::IE_rateNextFrame() {
+    co_await nextFrame();
+    show(panelRate, true);
 }
 
 void UIController::showTextCongratulation() {
@@ -206,6 +269,25 @@ Routine UIController::IE_aixiGift(float realDelay) {
 void UIController::press_CloseGiftAixi() {
     SoundManager::playButtonCommon();
     show(panelAixiGift, false);
+    if (!KvUserInfo::IsRatedGame() && panelRate) StartCoroutine(IE_rateNextFrame());
+}
+
+void UIController::PressShopFail() {
+    SoundManager::playButtonCommon();
+    if (skill_timo_controller::instance) skill_timo_controller::instance->showPopupBuySkill();
+}
+
+bool UIController::backOnResultScreen() {
+    if (showing(panelRate)) {
+        if (auto* rate = panelRate->GetComponent<RatePopup>()) rate->Close();
+        else show(panelRate, false);
+        return true;
+    }
+    if (showing(panelAixiGift)) {
+        press_CloseGiftAixi();
+        return true;
+    }
+    return showing(panelWin) || showing(panelFail);
 }
 
 void UIController::pressNextMap() {
@@ -232,6 +314,8 @@ void UIController::pressCloseWin() {
 void UIController::ShowFailPopup(int nuCoins) {
     GS::checkPlayTimeToResetFreezeTime();
     pauseGame();
+    SharingController::setAnalystTypeUser("Fail", true, typeHeroList, numberWaveGenerated);
+    startAdvertCheck(1, true);
     showGiftCoinsFail(nuCoins);
     if (BtnReplayFail) {
         show(BtnReplayFail, false);
@@ -268,27 +352,33 @@ void UIController::pressMenuFail() {
 
 // ---- the defender sheet ----
 
-bool UIController::isHeroInfoShowing() { return popupHeroInfo && popupHeroInfo->activeSelf(); }
+bool UIController::isHeroInfoShowing() { return heroInfoSheet && heroInfoSheet->isShowing(); }
 
 void UIController::heroInfoPressClose() {
-    if (!isHeroInfoShowing()) return;
-    SoundManager::playButtonCommon();
-    show(popupHeroInfo, false);
-    showGame(false);
+    // The sheet's own close resumes the battle.
+    if (isHeroInfoShowing()) heroInfoSheet->pressClose();
 }
 
 void UIController::showHeroInfo(int heroId, float buff) {
-    const Hero* hero = HeroData::Instance().getHeroById(heroId);
-    if (!hero) {
-        Log::warning("showHeroInfo: no Hero row for " + std::to_string(heroId));
+    if (!heroInfoSheet) return;
+    heroInfoSheet->showSheet(heroId, buff, true);
+}
+
+// ---- the Mother Tree skill shop ----
+
+void UIController::openSkillShop(std::function<void()> onClose) {
+    if (!skillShop) {
+        if (onClose) onClose();
         return;
     }
-    if (heroInfoText) {
-        const int damage = static_cast<int>(static_cast<float>(hero->atkPower) * (buff > 0 ? buff : 1));
-        const int range = static_cast<int>(static_cast<float>(hero->atkRange) / GS::numMap + 0.5f);
-        heroInfoText->text = "<b>" + GS::GetNameHero(heroId) + "</b>" + TxtTrans::d021_LevelName +
-                             std::to_string(hero->level) + "\n" + TxtTrans::d38_DamTo1Target + std::to_string(damage) +
-                             "\n" + TxtTrans::d06_AttackRange + std::to_string(range);
-    }
-    show(popupHeroInfo, true);
+    // Closing and confirming both give the battle back.
+    skillShop->onClickClose = onClose;
+    skillShop->onCLickOk = onClose;
+    skillShop->gameObject()->SetActive(true);
 }
+
+void UIController::closeSkillShop() {
+    if (skillShop) skillShop->gameObject()->SetActive(false);
+}
+
+bool UIController::isSkillShopShowing() const { return skillShop && skillShop->gameObject()->activeSelf(); }

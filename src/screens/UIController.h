@@ -6,6 +6,7 @@
 //
 // Result screens run while the game is paused, so their delays count real
 // seconds; the frame-rate measurement counts game seconds.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "platform/Handle.h"
 #include "platform/Routine.h"
 #include "platform/ui/Label.h"
+
+class HeroInfoTable;
+class TeemoSkillTable;
 
 class UIController : public qm::Component, public BattleScreens {
 public:
@@ -31,12 +35,18 @@ public:
     qm::Handle<qm::GameObject> BtnReplayFail, BtnNextWin;
     // The first map's defender gift, announced on the win screen.
     qm::Handle<qm::GameObject> panelAixiGift;
+    // The rating request of the win screen (it carries a RatePopup).
+    qm::Handle<qm::GameObject> panelRate;
+    // The hint pointing at the win screen's share button.
+    qm::Handle<qm::GameObject> panelGuideShare;
+    // One gift entry (it carries a GiftItem), copied into giftList per gift.
+    qm::Handle<qm::GameObject> giftIconSprite, giftList;
     qm::Handle<qm::ui::Label> nuCoinWin, nuCoinFail;
     qm::Handle<qm::ui::Label> congratulationText;
     qm::Handle<qm::ui::Label> nuGiftCoinWin, nuGiftCoinFail;
-    // The defender sheet: a panel with one text.
-    qm::Handle<qm::GameObject> popupHeroInfo;
-    qm::Handle<qm::ui::Label> heroInfoText;
+    // The defender information sheet and the Mother Tree skill shop, over the battle.
+    qm::Handle<HeroInfoTable> heroInfoSheet;
+    qm::Handle<TeemoSkillTable> skillShop;
 
     // ---- state ----
     // The lineup kind the analytics send: "small" for the starter defenders alone.
@@ -64,10 +74,14 @@ public:
     bool isHeroInfoShowing() override;
     void heroInfoPressClose() override;
     void showHeroInfo(int heroId, float buff) override;
+    void openSkillShop(std::function<void()> onClose) override;
+    void closeSkillShop() override;
+    bool isSkillShopShowing() const;
 
     // ---- the result screens ----
     void showStar(int nuStar, int i);
     void showTextCongratulation();
+    void showGift();
     void showGiftCoinsWin(int nuCoins);
     void showGiftCoinsFail(int nuCoins);
     void pressNextMap();
@@ -75,6 +89,20 @@ public:
     void pressReplayFail();
     void pressMenuFail();
     void press_CloseGiftAixi();
+    // The fail screen's way to the Mother Tree skill shop.
+    void PressShopFail();
+    // The Back key over a result screen: closes the rating request or the
+    // gift announcement on it. True when a result screen is up (the key
+    // then goes no further: the result screens lead out by their buttons).
+    bool backOnResultScreen();
+
+    // The full-screen advert check: `realDelay` seconds later, and only if
+    // the game is still paused then, the advert scheduler is asked.
+    void startAdvertCheck(float realDelay, bool isFail);
+    // What the check asks the scheduler on a map: none (nothing asked), or
+    // the flag it passes. Nothing on the tutorial's first map, only a fail on
+    // the second, then every pause and result.
+    static std::optional<bool> advertFlag(int world, int map, bool isFail);
 
     // "small" when only the starter defenders 40011 and 40021 are chosen, else "BIG".
     void GetTypeHeroList();
@@ -89,4 +117,7 @@ private:
     qm::Routine IE_countFPS();
     qm::Routine IE_showAfter(qm::Handle<qm::GameObject> target, float realDelay);
     qm::Routine IE_aixiGift(float realDelay);
+    qm::Routine IE_rate(float realDelay);
+    qm::Routine IE_advertCheck(float realDelay, bool isFail);
+    qm::Routine IE_rateNextFrame();
 };

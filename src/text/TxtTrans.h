@@ -265,7 +265,32 @@
     /* store recovery */ \
     X(k01_ProgressTitle) \
     X(k02_ProgressRestored) \
-    X(k03_ProgressNotRestored)
+    X(k03_ProgressNotRestored) \
+    /* map board, defender table and skill shop */ \
+    X(ms01_NotEnoughCoins) \
+    X(ms02_InUse) \
+    X(ms03_ChooseHint) \
+    /* start screen: the title's subtitle, the languages by their own */ \
+    /* names (the same in every table) and the publisher's link */ \
+    X(st01_TitleSubtitle) \
+    X(st02_LangEnglish) \
+    X(st03_LangVietnamese) \
+    X(st04_LangJapanese) \
+    X(st05_MoreGames) \
+    /* battle screen: the options popup's confirmations and the next-wave preview */ \
+    X(bt01_AreYouSure) \
+    X(bt02_RestartLosesBattle) \
+    X(bt03_MenuLosesBattle) \
+    X(bt04_NextWave) \
+    X(bt05_Path) \
+    X(bt06_Scout) \
+    X(bt07_Footman) \
+    X(bt08_Shieldbearer) \
+    X(bt09_Knight) \
+    X(bt10_Ironclad) \
+    X(bt11_Hawkrider) \
+    X(bt12_Captain) \
+    X(bt13_Warlord)
 
 class TxtTrans {
 public:

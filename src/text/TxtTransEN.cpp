@@ -246,6 +246,30 @@ void TxtTrans::setLangEng() {
         .k01_ProgressTitle = "Saved progress",
         .k02_ProgressRestored = "Your saved progress on this device was damaged. It has been restored.",
         .k03_ProgressNotRestored = "Your saved progress on this device was damaged, and part of it could not be restored. A copy of the damaged data has been kept.",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "You don't have enough coins for this.\nWin maps to earn more.",
+        .ms02_InUse = "In use",
+        .ms03_ChooseHint = "Tap a defender to choose it or put it back",
+
+        // start screen
+        .st01_TitleSubtitle = "Guardians of the Mother Tree",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "More games by Ombrix",
+        .bt01_AreYouSure = "Are you sure?",
+        .bt02_RestartLosesBattle = "Start this map again?\nThe battle so far will be lost.",
+        .bt03_MenuLosesBattle = "Leave for the map board?\nThe battle so far will be lost.",
+        .bt04_NextWave = "Next wave",
+        .bt05_Path = "Path ",
+        .bt06_Scout = "Scout",
+        .bt07_Footman = "Footman",
+        .bt08_Shieldbearer = "Shieldbearer",
+        .bt09_Knight = "Knight",
+        .bt10_Ironclad = "Ironclad",
+        .bt11_Hawkrider = "Hawk rider",
+        .bt12_Captain = "Captain",
+        .bt13_Warlord = "Warlord",
     };
     apply(table);
 }

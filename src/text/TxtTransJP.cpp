@@ -249,6 +249,30 @@ void TxtTrans::setLangJapan() {
         .k01_ProgressTitle = "セーブデータ",
         .k02_ProgressRestored = "この端末のセーブデータが破損していましたが、復元しました。",
         .k03_ProgressNotRestored = "この端末のセーブデータが破損しており、一部を復元できませんでした。破損したデータのコピーは保存してあります。",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "コインが足りません。\nマップに勝ってコインを集めましょう。",
+        .ms02_InUse = "使用中",
+        .ms03_ChooseHint = "ディフェンダーをタップして選択・解除",
+
+        // start screen
+        .st01_TitleSubtitle = "母なる樹の守り手",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "Ombrixの他のゲーム",
+        .bt01_AreYouSure = "よろしいですか？",
+        .bt02_RestartLosesBattle = "このマップを最初からやり直しますか？\nここまでの戦いは失われます。",
+        .bt03_MenuLosesBattle = "マップ選択に戻りますか？\nここまでの戦いは失われます。",
+        .bt04_NextWave = "次のウェーブ",
+        .bt05_Path = "ルート",
+        .bt06_Scout = "斥候",
+        .bt07_Footman = "歩兵",
+        .bt08_Shieldbearer = "盾兵",
+        .bt09_Knight = "騎士",
+        .bt10_Ironclad = "重装兵",
+        .bt11_Hawkrider = "鷹騎兵",
+        .bt12_Captain = "隊長",
+        .bt13_Warlord = "将軍",
     };
     apply(table);
 }

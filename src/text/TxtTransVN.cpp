@@ -247,6 +247,30 @@ void TxtTrans::setLangVN() {
         .k01_ProgressTitle = "Tiến trình đã lưu",
         .k02_ProgressRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng. Tiến trình đã được khôi phục.",
         .k03_ProgressNotRestored = "Tiến trình đã lưu trên thiết bị này bị hỏng và một phần không thể khôi phục. Một bản sao của dữ liệu hỏng đã được giữ lại.",
+        // map board, defender table and skill shop
+        .ms01_NotEnoughCoins = "Bạn không đủ xu để mua.\nHãy chiến thắng các bản đồ để kiếm thêm.",
+        .ms02_InUse = "Đã chọn",
+        .ms03_ChooseHint = "Chạm vào hộ vệ để chọn hoặc bỏ chọn",
+
+        // start screen
+        .st01_TitleSubtitle = "Những người bảo vệ Cây Mẹ",
+        .st02_LangEnglish = "English",
+        .st03_LangVietnamese = "Tiếng Việt",
+        .st04_LangJapanese = "日本語",
+        .st05_MoreGames = "Trò chơi khác của Ombrix",
+        .bt01_AreYouSure = "Bạn chắc chứ?",
+        .bt02_RestartLosesBattle = "Chơi lại bản đồ này?\nTrận đấu hiện tại sẽ mất.",
+        .bt03_MenuLosesBattle = "Về bảng bản đồ?\nTrận đấu hiện tại sẽ mất.",
+        .bt04_NextWave = "Đợt tiếp theo",
+        .bt05_Path = "Đường ",
+        .bt06_Scout = "Trinh sát",
+        .bt07_Footman = "Bộ binh",
+        .bt08_Shieldbearer = "Lính khiên",
+        .bt09_Knight = "Hiệp sĩ",
+        .bt10_Ironclad = "Giáp sắt",
+        .bt11_Hawkrider = "Kỵ sĩ chim ưng",
+        .bt12_Captain = "Đội trưởng",
+        .bt13_Warlord = "Lãnh chúa",
     };
     apply(table);
 }

@@ -6,6 +6,7 @@
 #include "battle/HPTimo.h"
 
 #include "platform/Log.h"
+#include "platform/PrefsTestSupport.h"
 
 #include <map>
 
@@ -93,6 +94,55 @@ TEST_F(BattleOutcome, TheWinStoresTheRankingAndMovesTheCurrentMapOn) {
     EXPECT_EQ(world->lstMapLevel[4].ranking, 0);  // opened
     EXPECT_EQ(KvUserMap::Instance().currentMapLevel, 4);
     EXPECT_EQ(qm::Time::timeScale(), 0);  // the win screen pauses the game
+}
+
+TEST_F(BattleOutcome, AWinKilledWhileSavingIsStoredWholeOrNotAtAll) {
+    const std::string dir = prefs_crash::freshDir("win");
+    const std::string file = dir + "/prefs.db";
+    // The second map: a gold win pays coins and a skill charge per star, and opens the third.
+    auto stored = [&] {
+        qm::Prefs::open(file);
+        GS::resetForTests();
+        KvUserMap::resetForTests();
+        HeroManage::resetForTests();
+        const KvUserMapWord* world = KvUserMap::Instance().getUserMapWordById(0);
+        const auto result = std::make_tuple(world->lstMapLevel[1].ranking, world->lstMapLevel[2].ranking,
+                                            HeroManage::COIN(), charges());
+        qm::Prefs::close();
+        return result;
+    };
+    qm::Prefs::open(file);
+    storeRanking(0, 1, 0);
+    HeroManage::Instance();
+    qm::Prefs::close();
+    const auto before = stored();
+    int killed = 0;
+    for (int writes = 1; writes <= 40; ++writes) {
+        SCOPED_TRACE(writes);
+        const bool died = prefs_crash::killedAfterWrites(file, writes, [&] {
+            GS::resetForTests();
+            KvUserMap::resetForTests();
+            HeroManage::resetForTests();
+            winWith(0, 1, 10);
+        });
+        if (!died) break;
+        ++killed;
+        EXPECT_EQ(stored(), before) << "a win cut short leaves nothing of itself behind";
+    }
+    EXPECT_GT(killed, 0);
+    // Played to its end, the whole win is there.
+    ASSERT_FALSE(prefs_crash::killedAfterWrites(file, 1000, [&] {
+        GS::resetForTests();
+        KvUserMap::resetForTests();
+        HeroManage::resetForTests();
+        winWith(0, 1, 10);
+    }));
+    const auto after = stored();
+    EXPECT_EQ(std::get<0>(after), 3);
+    EXPECT_EQ(std::get<1>(after), 0);
+    EXPECT_EQ(std::get<3>(after), std::get<3>(before) + 3);
+    std::filesystem::remove_all(dir);
+    qm::Prefs::openInMemory();
 }
 
 TEST_F(BattleOutcome, TheSecondMapGivesASkillChargeForEveryStarOfAFirstOrBetterWin) {

@@ -6,6 +6,7 @@
 #include "storage/HeroManage.h"
 #include "storage/KvUserInfo.h"
 #include "storage/RecordStore.h"
+#include "storage/RecordsTestSupport.h"
 
 #include <algorithm>
 
@@ -49,4 +50,18 @@ TEST_F(Startup, ReportsTheRecordsThatCouldNotBeRead) {
     EXPECT_TRUE(reports("world 0: 0 gold, 0 silver, 1 bronze, 1 open, 18 locked"));
     EXPECT_TRUE(reports("unreadable records (defaults in use, stored texts kept under <key>.unreadable): "
                         "KvUserMapLevel0_0, Ombrix.Quillmere"));
+}
+
+TEST_F(Startup, ReportsTheRecordsReadOnlyInPart) {
+    bootstrap::loadGlobalState();
+    HeroManage::COIN(70);
+    JSONNode roster = storedTree(HeroManage::keyStorage);
+    roster[1]["0"] = "elf";
+    storeTree(HeroManage::keyStorage, roster);
+    HeroManage::resetForTests();
+
+    bootstrap::loadGlobalState();
+    EXPECT_TRUE(reports("coins: 70"));
+    EXPECT_TRUE(reports("defenders owned: 0"));
+    EXPECT_TRUE(reports("records read in part (stored texts kept under <key>.unreadable): Ombrix.Quillmere"));
 }

@@ -175,6 +175,35 @@ TEST_F(GSLoad, AStoredValueThatIsResetIsKeptAsideFirst) {
     }
 }
 
+TEST_F(GSLoad, ASettingStoredAsTheOtherKindIsKeptAsideBeforeItIsReplaced) {
+    struct Case {
+        std::string key;
+        bool storeNumber;  // else a text
+    };
+    const Case cases[] = {{"language", true},          {"GuideStep", false},        {"isSoundOn", false},
+                          {"timeStartPlayTime", true}, {"timePlayTime", false},     {"GuideShare", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Prefs::openInMemory();
+        GS::resetForTests();
+        recordStore::resetForTests();
+        Prefs::SetInt("isSetPlayTime", 1);
+        if (c.storeNumber) Prefs::SetInt(c.key, 37);
+        else Prefs::SetString(c.key, "37");
+        LogCapture log;
+        GS::ensureLoaded();
+        GS::saveLanguage("VN");
+        GS::savePlayTime(true, 60, 60, false);
+        GS::FinishGuide();
+        GS::setSound(true);
+        GS::SaveGuideShare();
+        const std::string aside = c.key + ".unreadable";
+        EXPECT_EQ(Prefs::KindOf(aside), c.storeNumber ? qm::PrefKind::Int : qm::PrefKind::String);
+        EXPECT_EQ(c.storeNumber ? std::to_string(Prefs::GetInt(aside)) : Prefs::GetString(aside), "37");
+        EXPECT_TRUE(log.hasPrefix(LogLevel::Warning, "Record " + c.key + " cannot be read ("));
+    }
+}
+
 TEST_F(GSLoad, StoredWinTimesLoadIntoTheirSlots) {
     std::string list = "0;0;57";
     for (int i = 3; i < 40; ++i) list += (i == 39 ? ";12" : ";0");

@@ -33,3 +33,28 @@ TEST(Resources, FindsTextWithOrWithoutItsExtension) {
     Resources::setRoot(saved);
     fs::remove_all(root);
 }
+
+TEST(Resources, AnInstalledProgramFindsTheAssetsBesideItsOwnFolder) {
+    namespace fs = std::filesystem;
+    const fs::path prefix = fs::temp_directory_path() / "qm-res-installed";
+    fs::remove_all(prefix);
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share" / "quillmere" / "csv");
+    fs::create_directories(prefix / "games");
+    fs::create_directories(prefix / "other" / "share" / "quillmere");  // no tables in it
+    fs::create_directories(prefix / "other" / "bin");
+    const struct {
+        fs::path executable;
+        fs::path root;  // empty: not an installed layout
+    } cases[] = {
+        {prefix / "bin" / "quillmere", prefix / "share" / "quillmere"},
+        {prefix / "bin" / "quillmere-cli", prefix / "share" / "quillmere"},
+        {prefix / "games" / "quillmere", {}},           // not a bin folder
+        {prefix / "other" / "bin" / "quillmere", {}},  // a share folder without the game's tables
+        {"quillmere", {}},                              // no folder at all
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Resources::installedRoot(c.executable.string()), c.root.string()) << c.executable;
+    fs::remove_all(prefix);
+}

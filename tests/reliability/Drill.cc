@@ -219,7 +219,7 @@ int crashDrill(int trials, const std::string& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::mt19937 rng(20261224);
-    std::uniform_int_distribution<int> delayUs(0, 120000);
+    std::uniform_int_distribution<int> delayUs(0, 250000);
     int failures = 0;
     int lastStep = 0;
     for (int t = 1; t <= trials; ++t) {
@@ -317,6 +317,7 @@ std::vector<std::string> picture() {
     std::vector<std::string> lines;
     for (const std::string& line : bootstrap::describeLoadedState())
         if (line.rfind("preferences:", 0) != 0 && line.rfind("unreadable records", 0) != 0 &&
+            line.rfind("records read in part", 0) != 0 &&
             line.rfind("current map:", 0) != 0)
             lines.push_back(line);
     return lines;

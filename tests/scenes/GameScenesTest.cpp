@@ -6,10 +6,13 @@
 #include "core/Names.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/ui/Label.h"
+#include "screens/PopupAlert.h"
 #include "screens/SelectMapManager.h"
 #include "screens/SelectWorldManager.h"
+#include "storage/KvUserInfo.h"
 #include "storage/KvUserMap.h"
 #include "storage/KvUserMapLevel.h"
 
@@ -22,7 +25,44 @@
 namespace {
 
 using namespace qm;
-using Scenes = test::SceneTest;
+// The shown object of that name.
+GameObject* shownNamed(const char* name) {
+    for (const auto& o : Engine::objects())
+        if (o->name == name && o->activeInHierarchy() && !o->destroyPending()) return o.get();
+    return nullptr;
+}
+
+class Scenes : public test::SceneTest {
+protected:
+    // A player who has had the world board's first gift: these walks are
+    // about the screens behind it (the gift has tests of its own).
+    void SetUp() override {
+        test::SceneTest::SetUp();
+        KvUserInfo::resetForTests();
+        KvUserInfo::IsShowGiftSkillFirst(true);
+    }
+    void TearDown() override {
+        KvUserInfo::resetForTests();
+        test::SceneTest::TearDown();
+    }
+    // The battle's options popup is open: its Menu, then Yes to leaving the battle.
+    void leaveBattleFromItsOptions() {
+        tap(GameObject::Find("PlayCanvas/SafeArea/popupOptions/Plaque/Face/BtnMenu"));
+        std::vector<PopupYesNo*> boxes = FindObjectsOfType<PopupYesNo>();
+        ASSERT_FALSE(boxes.empty());
+        tap(boxes.back()->btnYes->gameObject());
+    }
+    // After a map is chosen: on past the defender table and the skill shop.
+    void startChosenMap() {
+        frames(1);
+        GameObject* next = shownNamed("BtnOKHeroSelect");
+        ASSERT_NE(next, nullptr);
+        tap(next);
+        GameObject* ok = shownNamed("BtnOKSkill");
+        ASSERT_NE(ok, nullptr);
+        tap(ok);
+    }
+};
 
 const char* const kAllScenes[] = {sceneName::start, sceneName::season, sceneName::index, sceneName::play};
 
@@ -32,6 +72,7 @@ std::vector<GameObject*> mapButtons() {
     for (const auto& h : SelectMapManager::Instance->lstBtnLevel) found.push_back(h.get());
     return found;
 }
+
 
 TEST_F(Scenes, EachSceneOpensQuietlyAtNormalSpeed) {
     for (const char* scene : kAllScenes) {
@@ -50,13 +91,19 @@ TEST_F(Scenes, EachSceneOpensQuietlyAtNormalSpeed) {
 
 TEST_F(Scenes, TheBackKeyStepsBackTowardsTheTitleScreen) {
     const std::pair<const char*, const char*> steps[] = {
-        {sceneName::season, sceneName::start}, {sceneName::index, sceneName::season}, {sceneName::play, sceneName::index}};
+        {sceneName::season, sceneName::start}, {sceneName::index, sceneName::season}};
     for (auto [from, to] : steps) {
         SCOPED_TRACE(from);
         open(from);
         pressBack();
         EXPECT_EQ(activeScene(), to);
     }
+    // A battle would be lost: Back opens its options, whose Menu asks first.
+    open(sceneName::play);
+    pressBack();
+    EXPECT_EQ(activeScene(), sceneName::play);
+    leaveBattleFromItsOptions();
+    EXPECT_EQ(activeScene(), sceneName::index);
 }
 
 TEST_F(Scenes, BackButtonsLeadBack) {
@@ -66,16 +113,18 @@ TEST_F(Scenes, BackButtonsLeadBack) {
         const char* to;
     } steps[] = {{sceneName::season, "BtnBack", sceneName::start},
                  {sceneName::index, "BtnBack", sceneName::season},
-                 {sceneName::play, "BtnMenu", sceneName::index}};
+                 {sceneName::play, "BtnOptions", sceneName::index}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.from);
         open(s.from);
         tap(find(s.button));
+        if (s.from == sceneName::play) leaveBattleFromItsOptions();
         EXPECT_EQ(activeScene(), s.to);
     }
 }
 
 TEST_F(Scenes, PlayOpensTheWorldSelection) {
+    Prefs::SetString(GS::str_language, "EN");  // not a first start: no language choice first
     GS::ensureLoaded();
     GS::savePlayTime(false, 0, 0, true);
     open(sceneName::start);
@@ -128,9 +177,14 @@ TEST_F(Scenes, TheMapBoardShowsLocksAndMedals) {
     const std::vector<GameObject*> buttons = mapButtons();
     ASSERT_EQ(buttons.size(), 20u);
     EXPECT_EQ(SelectMapManager::Instance->textSelectedMap->text, "Season 1: Spring");
-    const auto has = [](GameObject* b, const char* child) { return b->transform()->Find(child) != nullptr; };
+    const auto has = [](GameObject* b, const char* child) {
+        Transform* t = b->transform()->Find(child);
+        return t && t->gameObject()->activeSelf();
+    };
     EXPECT_TRUE(has(buttons[0], "star3IMG"));
+    EXPECT_FALSE(has(buttons[0], "star1IMG"));
     EXPECT_TRUE(has(buttons[1], "star1IMG"));
+    EXPECT_FALSE(has(buttons[1], "star3IMG"));
     for (int i : {0, 1, 2}) EXPECT_FALSE(has(buttons[i], "lockIcon")) << i;
     for (int i = 3; i < 20; ++i) EXPECT_TRUE(has(buttons[i], "lockIcon")) << i;
     EXPECT_EQ(buttons[4]->transform()->Find("Face/textLevel")->gameObject()->GetComponent<ui::Label>()->text,
@@ -149,6 +203,7 @@ TEST_F(Scenes, AnOpenMapStartsItsBattleAndALockedOneDoesNothing) {
     EXPECT_EQ(Audio::mixer().voiceCount(), music);
 
     tap(mapButtons()[1]);
+    startChosenMap();
     EXPECT_EQ(activeScene(), sceneName::play);
     EXPECT_EQ(KvUserMap::Instance().currentMapLevel, 1);
     frames(1);
@@ -163,7 +218,8 @@ TEST_F(Scenes, LeavingABattleAfterThePlayPeriodStartsTheFreezeThen) {
     Clock::advance(3600 + 1200 + 60);  // both periods over: the battle ran long
     open(sceneName::play);
     ASSERT_FALSE(GS::isInFreezeTime());
-    tap(find("BtnMenu"));
+    tap(find("BtnOptions"));
+    leaveBattleFromItsOptions();
     EXPECT_EQ(activeScene(), sceneName::index);
     EXPECT_TRUE(GS::isInFreezeTime());
 }
@@ -208,6 +264,7 @@ TEST_F(Scenes, TheMapStartPassesThePlayTimeCheck) {
         manager->SetPlaytimePlanel = setPanel;
 
         tap(mapButtons()[0]);
+        startChosenMap();
 
         EXPECT_EQ(activeScene(), c.panelShown ? sceneName::index : sceneName::play);
         if (c.panelShown) {
@@ -222,8 +279,11 @@ TEST_F(Scenes, WithoutItsPanelsTheMapSelectionNeverKeepsThePlayerOut) {
     GS::savePlayTime(true, 3600, 1200, false);
     Clock::advance(3600 + 60);
     open(sceneName::index);
+    SelectMapManager::Instance->SetPlaytimePlanel = nullptr;
+    SelectMapManager::Instance->EndPlaytimePlanel = nullptr;
     LogCapture log;
     tap(mapButtons()[0]);
+    startChosenMap();
     EXPECT_EQ(activeScene(), sceneName::play);
     EXPECT_TRUE(log.has("SelectMapManager: no play-time panel on this screen; into the battle"));
 }

@@ -53,7 +53,7 @@ TEST_F(PlayScene, BuildsThePickedMapInItsSeasonUnderTheMapCamera) {
     }
 }
 
-TEST_F(PlayScene, OneFingerTurnsTheMapAndTheMenuButtonStillTakesItsTap) {
+TEST_F(PlayScene, OneFingerTurnsTheMapAndTheOptionsButtonStillTakesItsTap) {
     open(sceneName::play);
     Transform* pivot = InteractUserMap::ins->cameraDummy;
     const float yaw = pivot->localEulerAngles().y;
@@ -70,9 +70,10 @@ TEST_F(PlayScene, OneFingerTurnsTheMapAndTheMenuButtonStillTakesItsTap) {
     Engine::step(Engine::kFixedStep);
     EXPECT_NE(pivot->localEulerAngles().y, yaw);
 
-    tap(find("PlayCanvas/SafeArea/BtnMenu"));
+    tap(find("PlayCanvas/SafeArea/BtnOptions"));
     frames(1);
-    EXPECT_EQ(activeScene(), sceneName::index);
+    EXPECT_NE(find("PlayCanvas/SafeArea/popupOptions"), nullptr);
+    EXPECT_EQ(activeScene(), sceneName::play);
 }
 
 } // namespace

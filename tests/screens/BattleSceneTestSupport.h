@@ -8,12 +8,17 @@
 #include "map/Map.h"
 #include "map/MapItem.h"
 #include "platform/Camera.h"
+#include "platform/Analytics.h"
 #include "platform/Physics.h"
+#include "storage/HeroManage.h"
+#include "storage/KvUserInfo.h"
 #include "storage/KvUserMap.h"
 
 #include "scenes/SceneTestSupport.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 #include <type_traits>
 
@@ -21,6 +26,26 @@ namespace qm::test {
 
 class BattleSceneTest : public SceneTest {
 protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        // The player's profile and roster come from the fresh store too.
+        KvUserInfo::resetForTests();
+        HeroManage::resetForTests();
+        // The screens' analytics events stay in memory, for the tests to read.
+        events = std::make_shared<RecordingAnalytics>();
+        Analytics::setService(events);
+    }
+    void TearDown() override {
+        Analytics::resetService();
+        SceneTest::TearDown();
+    }
+    // The names of the analytics events sent so far.
+    std::vector<std::string> eventNames() const {
+        std::vector<std::string> names;
+        for (const auto& e : events->events) names.push_back(e.name);
+        return names;
+    }
+    std::shared_ptr<RecordingAnalytics> events;
     // Opens the play scene on a map and lets the map builder hand the level over.
     void openBattle(int world = 0, int map = 0) {
         KvUserMap::Instance().currentWorldLevel = world;

@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/ui/Label.h"
 #include "text/TxtTrans.h"
@@ -21,6 +22,14 @@ namespace {
 
 using namespace qm;
 using StartScreen = test::SceneTest;
+
+// A player who chose a language on an earlier start, so the title screen
+// does not open on the language choice.
+void aReturningPlayer() {
+    Prefs::SetString(GS::str_language, languageName::English);
+    GS::resetForTests();
+    GS::ensureLoaded();
+}
 
 TEST_F(StartScreen, TheCameraWidensOnNarrowScreensAndNarrowsOnWideOnes) {
     struct Case {
@@ -60,6 +69,7 @@ TEST_F(StartScreen, OpeningSetsTheGameUp) {
 }
 
 TEST_F(StartScreen, BackKeyOpensTheExitPopupAndCancelClosesIt) {
+    aReturningPlayer();
     open(sceneName::start);
     GameObject* popup = StartGame::instance->exitPopup.get();
     ASSERT_NE(popup, nullptr);
@@ -78,6 +88,7 @@ TEST_F(StartScreen, BackKeyOpensTheExitPopupAndCancelClosesIt) {
 }
 
 TEST_F(StartScreen, ExitAsksTheApplicationToQuit) {
+    aReturningPlayer();
     open(sceneName::start);
     pressBack();
     tap(find("BtnExit"));
@@ -85,7 +96,7 @@ TEST_F(StartScreen, ExitAsksTheApplicationToQuit) {
 }
 
 TEST_F(StartScreen, TheOpenPopupTakesTheTapsMeantForTheScreenBehind) {
-    GS::ensureLoaded();
+    aReturningPlayer();
     GS::savePlayTime(false, 0, 0, true);  // Play would go straight on
     open(sceneName::start);
     const Vector2 play = find("BtnPlay")->GetComponent<ui::RectTransform>()->screenRect().center();
@@ -126,8 +137,7 @@ TEST_F(StartScreen, PlayGoesOnOrAsksForAPlayTimeFirst) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.state) + (screenHasPanel ? ", with the settings panel" : ", without it"));
             Engine::reset();
-            GS::resetForTests();
-            GS::ensureLoaded();
+            aReturningPlayer();
             Clock::setFixed(*DateTime::fromParts(2024, 3, 1, 9, 5, 7));
             c.arrange();
             open(sceneName::start);
@@ -135,8 +145,8 @@ TEST_F(StartScreen, PlayGoesOnOrAsksForAPlayTimeFirst) {
             if (screenHasPanel) {
                 panel = GameObject::Create("SetPlaytimePlanel");
                 panel->SetActive(false);
-                StartGame::instance->SetPlaytimePlanel = panel;
             }
+            StartGame::instance->SetPlaytimePlanel = panel;
             LogCapture log;
 
             tap(find("BtnPlay"));

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "screens/HeroButtonFace.h"
+#include "screens/HeroInfoTable.h"
 #include "screens/TopbarUIController.h"
 #include "storage/HeroManage.h"
 #include "text/TxtTrans.h"
@@ -236,9 +237,10 @@ TEST_F(BattleScreen, TheDefenderSheetPausesAndItsCloseButtonResumes) {
     BattleScreens::get().pauseGame();
     BattleScreens::get().showHeroInfo(40012, 1.5f);
     EXPECT_TRUE(BattleScreens::get().isHeroInfoShowing());
-    EXPECT_NE(ui().heroInfoText->text.find(GS::GetNameHero(40012)), std::string::npos);
-    EXPECT_NE(ui().heroInfoText->text.find(TxtTrans::d06_AttackRange), std::string::npos);
-    tap(findAny("PlayCanvas/SafeArea/popupHeroInfo/Plaque/Face/BtnCloseInfo"));
+    EXPECT_EQ(GS::timeStatus, Status::PAUSE);
+    ASSERT_TRUE(ui().heroInfoSheet->txtname);
+    EXPECT_NE(ui().heroInfoSheet->txtname->text.find(GS::GetNameHero(40012)), std::string::npos);
+    tap(findAny("PlayCanvas/SafeArea/popupHeroInfo/Plaque/Face/Left/BtnCloseInfo"));
     EXPECT_FALSE(BattleScreens::get().isHeroInfoShowing());
     EXPECT_EQ(GS::timeStatus, Status::PLAYX1);
 }
@@ -250,21 +252,6 @@ namespace {
 using namespace qm;
 using Status = GS::TimeStatusValue;
 using BattleScreen = test::BattleSceneTest;
-
-TEST_F(BattleScreen, MenuAndTheBackKeyLeaveForTheMapBoardRunningAgain) {
-    for (bool byBackKey : {false, true}) {
-        SCOPED_TRACE(byBackKey ? "Back key" : "Menu button");
-        openBattle();
-        tap(find("PlayCanvas/SafeArea/BtnPlayPause"));
-        ASSERT_EQ(GS::timeStatus, Status::PAUSE);
-        if (byBackKey) pressBack();
-        else tap(find("PlayCanvas/SafeArea/BtnMenu"));
-        frames(1);
-        EXPECT_EQ(activeScene(), sceneName::index);
-        EXPECT_EQ(GS::timeStatus, Status::PLAYX1);
-        EXPECT_FALSE(GS::isPausingByPressButton);
-    }
-}
 
 } // namespace
 
@@ -287,8 +274,10 @@ TEST_F(BattleScreen, EachPopupsLinesAndButtonsSitInsideItsPlaqueWithoutOverlappi
     BattleScreens::get().ShowWinPopup(3, 2, true);
     BattleScreens::get().ShowFailPopup(1);
     BattleScreens::get().showHeroInfo(40011, 1);
-    frames(200);  // every delayed button and the gift are out
-    for (const char* name : {"panelWin", "panelFail", "panelAixiGift", "popupHeroInfo"}) {
+    frames(200);  // every delayed button, the gift and the rating request are out
+    TopbarUIController::instance->press_Options();
+    frames(1);
+    for (const char* name : {"panelWin", "panelFail", "panelAixiGift", "panelRate", "popupOptions"}) {
         SCOPED_TRACE(name);
         GameObject* popup = findAny(std::string("PlayCanvas/SafeArea/") + name);
         ASSERT_NE(popup, nullptr);

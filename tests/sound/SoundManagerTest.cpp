@@ -12,6 +12,11 @@
 
 #include "scenes/SceneTestSupport.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,6 +186,7 @@ struct SceneMusic {
     const char* scene;
     bool battle;
 };
+void PrintTo(const SceneMusic& m, std::ostream* os) { *os << m.scene << (m.battle ? ": battle theme" : ": menu theme"); }
 
 class SoundMusicByScene : public SoundMusic, public ::testing::WithParamInterface<SceneMusic> {};
 
@@ -349,6 +355,34 @@ TEST_F(SoundPool, EveryCueByOperationAndByNamePlaysExactlyItsOwnClip) {
     }
     SoundManager::play("p_no_such_cue");
     EXPECT_EQ(Audio::mixer().voiceCount(), 0);
+}
+
+// A cue played by name with a typo would be silent without a word: every
+// name the game's code plays must be one the manager knows.
+TEST(SoundCues, EveryCueTheGamePlaysByNameIsKnown) {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(QM_FIXTURES_DIR).parent_path().parent_path() / "src";
+    const std::vector<std::string_view> known = SoundManager::cueNames();
+    const std::regex call(R"(SoundManager::play\(([^;]*)\);)");
+    const std::regex literal(R"xx("([^"]*)")xx");
+    int seen = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        for (std::sregex_iterator c(code.begin(), code.end(), call), end; c != end; ++c) {
+            const std::string args = (*c)[1];
+            for (std::sregex_iterator n(args.begin(), args.end(), literal); n != end; ++n) {
+                const std::string cue = (*n)[1];
+                ++seen;
+                EXPECT_NE(std::find(known.begin(), known.end(), cue), known.end())
+                    << cue << " in " << entry.path().filename();
+            }
+        }
+    }
+    EXPECT_GT(seen, 0);  // the scan found the battle's cues at all
 }
 
 } // namespace

@@ -102,11 +102,14 @@ TEST_F(TxtTransTest, EveryLanguageFillsEveryFieldButTheJapanesePrefixes) {
 
 TEST_F(TxtTransTest, TranslationsLeaveNoEnglishBehind) {
     const Texts english = textsOf("EN");
-    // Texts that read the same in the language as in English.
-    const std::map<std::string, std::set<std::string>> sameAsEnglish = {
+    // Texts that read the same in the language as in English; the language
+    // popup names every language in its own words, whatever the current one.
+    const std::set<std::string> languageNames = {"st02_LangEnglish", "st03_LangVietnamese", "st04_LangJapanese"};
+    std::map<std::string, std::set<std::string>> sameAsEnglish = {
         {"VN", {"b03_OK", "o05_Menu", "d261_BuffDefenderStart", "sm17_CongratulationOwnDefenderEnd"}},
         {"JP", {"b03_OK", "d261_BuffDefenderStart"}},
     };
+    for (auto& [code, allowed] : sameAsEnglish) allowed.insert(languageNames.begin(), languageNames.end());
     for (auto& [code, allowed] : sameAsEnglish) {
         SCOPED_TRACE(code);
         for (auto& [name, text] : textsOf(code)) {

@@ -17,10 +17,14 @@ failed=0
 for run in a b c; do
     mkdir -p "$work/$run"
     # Window points from the top-left of the 1280x720 window; Play sits at the left.
-    tap='{"frame": 20, "tap": [370, 478]}'
+    # Play offers a new player the play-time settings first: "Ignore and Play".
+    tap='{"frame": 20, "tap": [370, 478]}
+{"frame": 40, "tap": [490, 595]}'
     [ "$run" = c ] && tap='{"frame": 20, "key": "Space"}'
+    # A first start opens on the language choice; Back closes it.
     cat > "$work/$run/walk.jsonl" <<LINES
 {"frame": 10, "screenshot": "$work/$run/title.png"}
+{"frame": 15, "key": "Escape"}
 $tap
 {"frame": 80, "screenshot": "$work/$run/season.png"}
 LINES
