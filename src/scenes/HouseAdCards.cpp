@@ -52,20 +52,20 @@ void showBanner(bool shown) {
     }
     GameObject* safeArea = where().get();
     if (!safeArea || banner()) return;
-    const Vector2 size{560, 84};
+    // One slim line, so the bottom row of a board stays clear above it.
+    const Vector2 size{680, 44};
     const Card card = cardNow();
-    GameObject* face = kit::makePlaque(safeArea, "HouseBanner", colour::paper, colour::wood, 18, 4, 5);
+    GameObject* face = kit::makePlaque(safeArea, "HouseBanner", colour::paper, colour::wood, 16, 3, 4);
     GameObject* strip = face->parentObject();
-    kit::place(strip, {0.5f, 0}, {0.5f, 0}, {0, 6}, size);
+    kit::place(strip, {0.5f, 0}, {0.5f, 0}, {0, 2}, size);
     GameObject* icon = createUIObject("Icon", face);
-    kit::place(icon, {0, 0.5f}, {0, 0.5f}, {10, 0}, {60, 60});
-    kit::coinIcon(icon, {60, 60});
+    kit::place(icon, {0, 0.5f}, {0, 0.5f}, {8, 0}, {32, 32});
+    kit::coinIcon(icon, {32, 32});
     GameObject* title = createUIObject("Title", face);
-    kit::place(title, {0, 1}, {0, 1}, {80, -4}, {size.x - 96, 38});
-    kit::addLabel(title, "Title", "<b>" + card.title + "</b>", 26, colour::woodDark, TextAnchor::MiddleLeft)->raycastTarget = false;
-    GameObject* line = createUIObject("Line", face);
-    kit::place(line, {0, 0}, {0, 0}, {80, 6}, {size.x - 96, 30});
-    kit::addLabel(line, "Line", card.line, 20, colour::ink, TextAnchor::MiddleLeft)->raycastTarget = false;
+    kit::place(title, {0, 0.5f}, {0, 0.5f}, {52, 0}, {size.x - 64, 40});
+    kit::addLabel(title, "Title", "<b>" + card.title + "</b>  " + card.line, 19, colour::woodDark,
+                  TextAnchor::MiddleLeft)
+        ->raycastTarget = false;
     banner() = strip;
 }
 
