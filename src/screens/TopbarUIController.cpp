@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/SceneManager.h"
 #include "screens/PopupAlert.h"
+#include "screens/SetPlayingTime.h"
 #include "screens/TeemoSkillTable.h"
 #include "screens/UIController.h"
 #include "sound/SoundManager.h"
@@ -251,6 +252,29 @@ Routine TopbarUIController::IEAfterPressRate() {
 
 void TopbarUIController::pressBack() {
     if (PopupAlert::closeTopmost()) return;
+    if (SharingController* sharing = SharingController::ins.get()) {
+        if (sharing->popupShareResult && sharing->popupShareResult->activeSelf()) {
+            sharing->pressOKSharePopup();
+            return;
+        }
+        if (sharing->popupShareFail && sharing->popupShareFail->activeSelf()) {
+            sharing->pressBtnOKFail();
+            return;
+        }
+    }
+    // The play-time panels a replay or the next map opened: Back puts the
+    // player back on the result screen under them.
+    if (GamePlayController* play = GamePlayController::instance) {
+        if (play->SetPlaytimePlanel && play->SetPlaytimePlanel->activeSelf()) {
+            if (auto* panel = play->SetPlaytimePlanel->GetComponent<SetPlayingTime>()) panel->press_closeBtn();
+            else play->SetPlaytimePlanel->SetActive(false);
+            return;
+        }
+        if (play->EndPlaytimePlanel && play->EndPlaytimePlanel->activeSelf()) {
+            play->EndPlaytimePlanel->SetActive(false);
+            return;
+        }
+    }
     UIController* uiShop = UIController::instance.get();
     if (uiShop && uiShop->isSkillShopShowing()) {
         TeemoSkillTable* shop = uiShop->skillShop.get();

@@ -148,7 +148,13 @@ TEST_F(Services, TheWinScreensShareRewardIsPaidOncePerMapAcrossRestarts) {
         EXPECT_EQ(rewardLine(), expected);
         EXPECT_EQ(HeroManage::COIN(), s.coinsAfter);
         EXPECT_TRUE(GS::checkShareThisMap(s.creditedWorld, s.creditedMap));
-        closeSharePopup();
+        if (s.map == 5) {
+            pressBack();  // Back closes the thanks, and the win screen stays
+            EXPECT_FALSE(showing(SharingController::ins->popupShareResult));
+            EXPECT_TRUE(showing(UIController::instance->panelWin));
+        } else {
+            closeSharePopup();
+        }
     }
     EXPECT_FALSE(GS::checkShareThisMap(1, 0)) << "the next world's first map was never shared";
 }
@@ -241,6 +247,14 @@ TEST_F(Services, ABattleThatOutlastsThePlayPeriodIsPlayedToItsEndAndTheBreakStar
     EXPECT_TRUE(showing(play->EndPlaytimePlanel));
     EXPECT_FALSE(showing(play->SetPlaytimePlanel));
     EXPECT_EQ(KvUserMap::Instance().currentMapLevel, 5);
+
+    // Back closes it over the win screen; Next opens it again.
+    pressBack();
+    EXPECT_FALSE(showing(play->EndPlaytimePlanel));
+    EXPECT_TRUE(showing(UIController::instance->panelWin));
+    tap(UIController::instance->BtnNextWin.get());
+    frames(2);
+    ASSERT_TRUE(showing(play->EndPlaytimePlanel));
 
     // Its OK leads back to the map board, not into a battle.
     tap(play->EndPlaytimePlanel->transform()->Find("Plaque/Face/BtnOK")->gameObject());
