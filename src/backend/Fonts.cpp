@@ -2,7 +2,9 @@
 
 #include "platform/Log.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,7 @@
 namespace qm {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 struct Match {
     std::string file;
     std::string family;
@@ -62,6 +65,8 @@ std::optional<Match> findFamily(std::initializer_list<const char*> families, con
         if (auto m = findFont(f, lang, bold)) return m;
     return findFont(nullptr, lang, bold);
 }
+
+#endif
 
 // Decodes one code point; malformed bytes read as U+FFFD, one byte each.
 char32_t nextCodePoint(std::string_view s, size_t& i) {
@@ -121,6 +126,14 @@ bool Fonts::init() {
         return false;
     }
     started_ = true;
+#ifdef __EMSCRIPTEN__
+    // The browser has no fontconfig: the page's data carries the fonts, cut
+    // at build time to the characters of the game's texts.
+    latin_ = {"Noto Sans", "/fonts/latin-regular.ttf", "/fonts/latin-bold.ttf"};
+    japanese_ = {"Noto Sans CJK JP", "/fonts/japanese-regular.otf", "/fonts/japanese-bold.otf"};
+    Log::info("Fonts: Latin and Vietnamese text in " + latin_.name + ", Japanese in " + japanese_.name);
+    return true;
+#else
     if (!FcInit()) Log::warning("Fonts: fontconfig does not start; looking for fonts anyway");
 
     if (auto m = findFamily({"Noto Sans", "DejaVu Sans"}, "vi", false)) {
@@ -142,6 +155,7 @@ bool Fonts::init() {
     if (latin_.regular.empty()) latin_ = japanese_;
     if (japanese_.regular.empty()) japanese_ = latin_;
     return !latin_.regular.empty();
+#endif
 }
 
 TTF_Font* Fonts::font(Face face, int pixelSize, ui::FontStyle style) {

@@ -19,6 +19,7 @@ constexpr const char* kSchema =
 
 struct Store {
     sqlite3* db = nullptr;
+    void (*afterCommit)() = nullptr;
     std::string path;
     bool triedDefault = false;
 };
@@ -49,8 +50,21 @@ bool openAt(const std::string& path) {
     sqlite3_busy_timeout(db, 2000);
     char* err = nullptr;
     if (path != ":memory:") {
+#ifdef __EMSCRIPTEN__
+        // The browser copies the store file out to its lasting storage after
+        // each write: one file, with no write-ahead log beside it.
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+#else
         sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+#endif
     }
+    sqlite3_commit_hook(
+        db,
+        [](void*) {
+            if (store().afterCommit) store().afterCommit();
+            return 0;  // never veto the commit
+        },
+        nullptr);
     if (sqlite3_exec(db, kSchema, nullptr, nullptr, &err) != SQLITE_OK) {
         Log::error(std::string("Prefs: cannot prepare ") + path + ": " + (err ? err : "?"));
         sqlite3_free(err);
@@ -160,6 +174,8 @@ void Prefs::DeleteAll() {
     Stmt st("DELETE FROM prefs");
     if (st && st.step() != SQLITE_DONE) logDbError("delete all");
 }
+
+void Prefs::setCommitHook(void (*hook)()) { store().afterCommit = hook; }
 
 void Prefs::Save() {
     // Autocommit has already made every write durable; fold the write-ahead

@@ -29,6 +29,11 @@ public:
     static void DeleteAll();
     // Writes are already durable; kept so callers can ask for a flush.
     static void Save();
+    // Called as each write commits, before SQLite returns from it: the
+    // browser build schedules the copy of the store to the page's lasting
+    // storage from here (the copy itself runs once the frame's code returns).
+    // nullptr removes it.
+    static void setCommitHook(void (*hook)());
 
     // Every stored key in key order (for the developer tool).
     static std::vector<PrefEntry> entries();

@@ -123,5 +123,7 @@ emcmake_build mbedtls "$MBED" -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DUSE_S
 
 for pin in "${PINS[@]}"; do echo "${pin%%:*} ${VERSION[${pin%%:*}]}"; done >"$PREFIX/VERSIONS"
 rm -rf "$WORK"
+# Builds for other versions are of no more use.
+find "$CACHE" -mindepth 1 -maxdepth 1 ! -name "$KEY" -exec rm -rf {} +
 touch "$PREFIX/.done"
 echo "$PREFIX"
