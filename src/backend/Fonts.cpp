@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <strings.h>
 
@@ -199,8 +200,14 @@ std::vector<Fonts::Piece> Fonts::pieces(std::string_view text, const std::string
         if (cp < 0x80) {
             // Spaces, digits and Latin letters go on in the piece they are in.
             if (!out.empty()) f = out.back().font;
-        } else if (!oneFace && !TTF_GlyphIsProvided32(first, cp) && TTF_GlyphIsProvided32(second, cp)) {
-            f = second;
+        } else if (!TTF_GlyphIsProvided32(first, cp)) {
+            if (!oneFace && TTF_GlyphIsProvided32(second, cp)) f = second;
+            else if (cp != 0xFFFD && missing_.insert(cp).second) {
+                // It will show as a box: say which character, once.
+                char text[64];
+                std::snprintf(text, sizeof text, "Fonts: no glyph for U+%04X", static_cast<unsigned>(cp));
+                Log::warning(text);
+            }
         }
         if (out.empty() || out.back().font != f) out.push_back({f, {}});
         out.back().text.append(text.substr(start, i - start));

@@ -21,6 +21,9 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${_hos
 add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE "${_hostinc}")
 
+set(QM_MBEDTLS_INCLUDE "${QM_WEB_DEPS}/include")
+set(QM_MBEDCRYPTO "${QM_WEB_DEPS}/lib/libmbedcrypto.a")
+
 add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${QM_WEB_DEPS}/lib/libsqlite3.a"
                       INTERFACE_INCLUDE_DIRECTORIES "${QM_WEB_DEPS}/include")

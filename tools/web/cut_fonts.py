@@ -9,6 +9,7 @@ in none of the cut fonts (it would show as a box).
 usage: cut_fonts.py OUT_DIR SRC_DIR ASSETS_DIR
 """
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -30,6 +31,15 @@ def game_characters(src: pathlib.Path, assets: pathlib.Path) -> set:
     for path in files:
         text = path.read_text(encoding="utf-8", errors="ignore")
         chars.update(c for c in text if ord(c) >= 0x80)
+        if path.suffix in (".cpp", ".h"):
+            # Characters written as escapes in the sources: "\xE2\x80\xB9", "\u2039".
+            for run in re.findall(r"(?:\\x[0-9A-Fa-f]{2})+", text):
+                chars.update(c for c in bytes.fromhex(run.replace("\\x", "")).decode("utf-8", "ignore")
+                             if ord(c) >= 0x80)
+            for code in re.findall(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})", text):
+                c = chr(int(code[0] or code[1], 16))
+                if ord(c) >= 0x80:
+                    chars.add(c)
     return chars
 
 

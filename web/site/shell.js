@@ -24,7 +24,7 @@
 
   // Address parameters -> command-line options.
   const args = [];
-  const valued = ['scene', 'lang', 'world', 'map', 'frames', 'screenshot', 'heroes'];
+  const valued = ['scene', 'lang', 'world', 'map', 'frames', 'screenshot', 'heroes', 'record'];
   for (const name of valued) if (params.has(name)) args.push('--' + name, params.get(name));
   for (const flag of ['fixed-step', 'bench']) if (params.has(flag)) args.push('--' + flag);
   const scriptUrl = params.get('script');  // a script of inputs, fetched into the game's files
