@@ -131,7 +131,7 @@ bool Fonts::init() {
     // The browser has no fontconfig: the page's data carries the fonts, cut
     // at build time to the characters of the game's texts.
     latin_ = {"Noto Sans", "/fonts/latin-regular.ttf", "/fonts/latin-bold.ttf"};
-    japanese_ = {"Noto Sans CJK JP", "/fonts/japanese-regular.otf", "/fonts/japanese-bold.otf"};
+    japanese_ = {"Noto Sans CJK JP", "/fonts/japanese-regular.otf", {}};
     Log::info("Fonts: Latin and Vietnamese text in " + latin_.name + ", Japanese in " + japanese_.name);
     return true;
 #else

@@ -106,6 +106,9 @@ void step(void* arg) {
     const bool lastFrame =
         (g.options.frames > 0 && g.frame >= g.options.frames) || Application::quitRequested();
     if (g.drawn) {
+        // The page's checks ask for pictures of the game as it plays.
+        if (const std::string file = web::takeScreenshotRequest(); !file.empty())
+            web::screenshotWritten(file, saveScreenshot(file, g.dw, g.dh));
         for (const std::string& file : g.scriptShots)
             if (!saveScreenshot(file, g.dw, g.dh)) g.status = 1;
         if (lastFrame && !g.options.screenshot.empty() && !saveScreenshot(g.options.screenshot, g.dw, g.dh))

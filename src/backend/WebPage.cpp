@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -52,9 +53,34 @@ EM_JS(void, qm_page_game_over, (int status), {
     if (Module.qmPage && Module.qmPage.onGameOver) Module.qmPage.onGameOver(status);
 });
 
+EM_JS(char*, qm_page_take_shot, (), {
+    const page = Module.qmPage;
+    const file = page && page.shotRequest;
+    if (!file) return 0;
+    page.shotRequest = null;
+    const size = lengthBytesUTF8(file) + 1;
+    const out = _malloc(size);
+    stringToUTF8(file, out, size);
+    return out;
+});
+
+EM_JS(void, qm_page_shot_written, (const char* file, int ok), {
+    if (Module.qmPage && Module.qmPage.onShot) Module.qmPage.onShot(UTF8ToString(file), !!ok);
+});
+
 } // namespace
 
 namespace qm::backend::web {
+
+std::string takeScreenshotRequest() {
+    char* file = qm_page_take_shot();
+    if (!file) return {};
+    std::string out(file);
+    std::free(file);
+    return out;
+}
+
+void screenshotWritten(const std::string& file, bool ok) { qm_page_shot_written(file.c_str(), ok ? 1 : 0); }
 
 SafeArea safeArea(int dw, int dh) {
     double v[6] = {0, 0, 0, 0, 0, 0};

@@ -5,6 +5,8 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/Application.h"
 
+#include <string>
+
 namespace qm::backend::web {
 
 // The page's env(safe-area-inset-*) in drawable pixels, origin at the
@@ -16,6 +18,10 @@ bool takePageHidden();
 bool takePageShown();
 // Tells the page the first frame is on screen (it hides the progress bar).
 void firstFrameDrawn();
+// A file the page asked a picture of the next drawn frame in (empty: none
+// asked), and the answer once it is written.
+std::string takeScreenshotRequest();
+void screenshotWritten(const std::string& file, bool ok);
 // Tells the page the game ended (a scripted run's last frame, a quit).
 void gameOver(int status);
 

@@ -18,10 +18,9 @@ from fontTools.ttLib import TTFont
 LATIN = ("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
          "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf")
 # Noto Sans CJK JP is face 0 of Debian's collections (OFL: a cut may keep its name).
-JAPANESE = ("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-            "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc")
-OUT_NAMES = {LATIN[0]: "latin-regular.ttf", LATIN[1]: "latin-bold.ttf",
-             JAPANESE[0]: "japanese-regular.otf", JAPANESE[1]: "japanese-bold.otf"}
+# Its bold is left to SDL_ttf's emboldening: the download stays small.
+JAPANESE = ("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",)
+OUT_NAMES = {LATIN[0]: "latin-regular.ttf", LATIN[1]: "latin-bold.ttf", JAPANESE[0]: "japanese-regular.otf"}
 
 
 def game_characters(src: pathlib.Path, assets: pathlib.Path) -> set:
@@ -51,11 +50,13 @@ def main() -> int:
     # Latin-1, the Latin extensions and Vietnamese's letters with two marks.
     latin_extra = {chr(c) for c in list(range(0xA0, 0x250)) + list(range(0x1EA0, 0x1F00))}
     latin_set = ascii_ | latin_extra | wanted | {"\u2026", "\u2013", "\u2014", "\u2018", "\u2019", "\u201c", "\u201d"}
-    japanese_set = ascii_ | wanted | {"\u3000", "\u30fb", "\u300c", "\u300d"}
+    latin_cmap = {chr(c) for c in TTFont(LATIN[0]).getBestCmap()}
+    # The Japanese face only needs what the Latin one lacks: the game sets
+    # each character in the face that has it.
+    japanese_set = ascii_ | {c for c in wanted if c not in latin_cmap} | {"\u3000", "\u30fb", "\u300c", "\u300d"}
 
     covered = set()
-    for font, chars in ((LATIN[0], latin_set), (LATIN[1], latin_set),
-                        (JAPANESE[0], japanese_set), (JAPANESE[1], japanese_set)):
+    for font, chars in ((LATIN[0], latin_set), (LATIN[1], latin_set), (JAPANESE[0], japanese_set)):
         target = out / OUT_NAMES[font]
         text_file = out / (OUT_NAMES[font] + ".chars")
         text_file.write_text("".join(sorted(chars)), encoding="utf-8")

@@ -24,15 +24,17 @@ export async function startAll() {
     executablePath: chromiumPath(),
     headless: true,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox',
-           '--autoplay-policy=no-user-gesture-required'],
+           '--autoplay-policy=no-user-gesture-required',
+           // Headless Chromium paces frames to a slow virtual display otherwise.
+           '--disable-gpu-vsync', '--disable-frame-rate-limit'],
   });
   const base = `http://127.0.0.1:${server.address().port}/`;
   return { server, browser, base, async close() { await browser.close(); server.close(); } };
 }
 
-// A phone: touch, a device pixel ratio of 2 (capped by the page anyway).
+// A phone: touch, one pixel per CSS pixel (SwiftShader draws every pixel on the CPU).
 export async function phone(browser, viewport = LANDSCAPE, context = null) {
-  const ctx = context || await browser.newContext({ viewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const ctx = context || await browser.newContext({ viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   const page = await ctx.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -55,7 +57,18 @@ export async function frames(page, n) {
   }), n);
 }
 
-// The canvas as RGBA pixels (read from the page's own screenshot).
-export async function canvasShot(page) {
-  return page.locator('#canvas').screenshot();
+// A picture of the game's next drawn frame, as the game itself writes it
+// (a PNG buffer): headless Chromium's own screenshots wait for a compositor
+// frame that never comes with the frame-rate limit off.
+let shots = 0;
+export async function shot(page) {
+  const file = `/shot-${++shots}.png`;
+  const ok = await page.evaluate((f) => new Promise((done) => {
+    const page = window.quillmere;
+    page.onShot = (name, good) => { if (name === f) done(good); };
+    page.shotRequest = f;
+  }), file);
+  if (!ok) throw new Error('the game could not write ' + file);
+  const bytes = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), file);
+  return Buffer.from(bytes);
 }
