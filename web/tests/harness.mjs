@@ -72,3 +72,13 @@ export async function shot(page) {
   const bytes = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), file);
   return Buffer.from(bytes);
 }
+
+// A finger down, held for a few frames, and lifted: a tap as a phone gives
+// it (the game sees the press and the release in different frames).
+export async function tap(page, x, y) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 7 }] });
+  await frames(page, 3);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { resolve } from 'node:path';
-import { startAll, phone, open, frames, shot, LANDSCAPE, PORTRAIT, SITE, ROOT } from './harness.mjs';
+import { startAll, phone, open, frames, shot, tap, LANDSCAPE, PORTRAIT, SITE, ROOT } from './harness.mjs';
 import { decodePng, differingShare } from './png.mjs';
 
 let all;
@@ -57,21 +57,22 @@ describe('the phone build', () => {
   test('taps reach the first map and build a defender; two fingers zoom the map', async () => {
     const { ctx, page, errors } = await phone(all.browser);
     await open(page, all.base, 'no-offline');
-    await frames(page, 20);
+    await page.waitForTimeout(2500);
     // Where the buttons are on an 844 x 390 screen: Play, season 1, map 1.
-    await page.touchscreen.tap(223, 267);
-    await frames(page, 60);
-    await page.touchscreen.tap(284, 212);
-    await frames(page, 60);
-    await page.touchscreen.tap(257, 97);
-    await frames(page, 150);
+    await tap(page, 223, 267);
+    await page.waitForTimeout(1500);
+    await tap(page, 284, 212);
+    await page.waitForTimeout(1500);
+    await tap(page, 257, 97);
+    await page.waitForTimeout(3000);
     const hud = { x: 95, y: 10, width: 75, height: 30 };  // the mushrooms
     const before = await shot(page);
-    await page.touchscreen.tap(425, 231);  // an empty cell
-    await frames(page, 30);
-    await page.touchscreen.tap(422, 130);  // its build button
-    await frames(page, 30);
+    await tap(page, 425, 231);  // an empty cell
+    await page.waitForTimeout(800);
+    await tap(page, 422, 130);  // its build button
+    await page.waitForTimeout(800);
     const afterBuild = await shot(page);
+    if (process.env.QM_WEB_DEBUG) { const fs = await import('node:fs'); fs.writeFileSync('/tmp/before.png', before); fs.writeFileSync('/tmp/after.png', afterBuild); }
     assert.ok(changed(before, afterBuild, hud) > 0.02, 'building spends mushrooms');
 
     // Two fingers spread apart: the map comes closer. Left alone, it barely moves.
@@ -98,11 +99,11 @@ describe('the phone build', () => {
     const { ctx, page, errors } = await phone(all.browser);
     const missing = glyphWarnings(page);
     await open(page, all.base, 'no-offline&lang=JP');
-    await frames(page, 20);
-    await page.touchscreen.tap(223, 267);
-    await frames(page, 60);
-    await page.touchscreen.tap(284, 212);
-    await frames(page, 40);
+    await page.waitForTimeout(2500);
+    await tap(page, 223, 267);
+    await page.waitForTimeout(1500);
+    await tap(page, 284, 212);
+    await page.waitForTimeout(1500);
     assert.deepEqual(missing, []);
     assert.deepEqual(errors, []);
     await ctx.close();
