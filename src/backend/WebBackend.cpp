@@ -21,6 +21,7 @@
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
+#include "platform/ShareSheet.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIDrawList.h"
 
@@ -191,6 +192,17 @@ int run(const Options& o) {
         w.interface->draw(w.list, w.dw, w.dh);
         w.texts->endFrame();
         w.drawn = true;
+    });
+    // A share's picture is taken at the end of a frame, before that frame is
+    // drawn: draw the game as it stands now and read that back.
+    ScreenCapture::setWriter([](const std::string& file) {
+        WebGame& w = *game;
+        w.renderer->resize(w.dw, w.dh);
+        w.renderer->drawWorld(cameraView(w.dw, w.dh));
+        ui::buildDrawList(w.list);
+        w.interface->draw(w.list, w.dw, w.dh);
+        w.texts->endFrame();
+        return saveScreenshot(file, w.dw, w.dh);
     });
     g.lastMs = emscripten_get_now() - 1000.0 / 60;
     // One frame per animation frame; does not return.
