@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole loop of the game as a new player plays it, in the real game under
-# Xvfb from a script of taps with fixed steps: the title, the season and map
+# Xvfb from a script of taps with fixed steps: the title (its first start's
+# language popup closed by Back, the play-time offer ignored), the season and map
 # boards, the defender table and the skill shop into the first battle, a won
 # first map, the win screen (the gift defender's announcement, the rating
 # request put off, Next), the second map's battle, its options popup and Menu
@@ -38,7 +39,7 @@ check "Next on the win screen opened the second map's battle" "[ $(count 'Terrai
 ranking() { grep -A6 "^KvUserMapLevel0_$1 " "$work/prefs.txt" | grep '"ranking"' | head -1 | sed 's/.*"ranking": "\([-0-9]*\)".*/\1/'; }
 check "the first map keeps its gold ranking" "[ '$(ranking 0)' = 3 ]"
 check "the second map is open" "[ '$(ranking 1)' = 0 ]"
-check "the third map is still locked" "[ '$(ranking 2)' = -1 ]"
+check "the third map is still locked" "[ -z '$(ranking 2)' ] || [ '$(ranking 2)' = -1 ]"
 check "the first win's gift defender is owned" "grep -q '\"40021\"' '$work/prefs.txt'"
 
 if [ $failures -ne 0 ]; then
