@@ -7,6 +7,9 @@
 //
 // Threads: a device pulls from its own thread, so the mixer guards its voices
 // with a lock and sources talk to it through small calls, never shared fields.
+// Streamed music decodes inside the mix, on the device's thread, into a ring
+// each voice got when it started; the null output only moves its clock, and
+// the next heard block picks up where the music then is.
 #include <atomic>
 #include <cstdint>
 #include <functional>
