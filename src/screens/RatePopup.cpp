@@ -1,5 +1,7 @@
 #include "screens/RatePopup.h"
 
+#include "screens/Rating.h"
+
 #include "core/GS.h"
 #include "core/Links.h"
 #include "screens/PopupAlert.h"
@@ -24,17 +26,10 @@ void RatePopup::Start() {
 }
 
 void RatePopup::Rate() {
-    SoundManager::playButtonCommon();
-    if (!GS::InternetStatus()) {
-        PopupAlert::createPopUpOK(TxtTrans::r07_Error, TxtTrans::r06_RatingInternetProblem);
-        return;
-    }
+    if (!rating::clickAndCheckConnection()) return;
     // The popup is only offered while the game is not rated; a second press
     // (or one from another screen first) pays nothing.
-    if (!KvUserInfo::IsRatedGame()) {
-        KvUserInfo::IsRatedGame(true);
-        HeroManage::COIN(HeroManage::COIN() + kCoinsForRating);
-    }
+    rating::markRatedAndPay();
     StartCoroutine(IE_thank());
     Links::openStorePage();
     checkShowPopupGuideShare();

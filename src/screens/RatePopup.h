@@ -3,6 +3,7 @@
 // page and pays 5 coins once (the game is marked rated at the same moment,
 // so no restart can pay twice); "I'll do it later" closes it. After rating
 // only its Close button is left, and its texts thank the player.
+#include "screens/Rating.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
@@ -14,7 +15,7 @@ public:
     qm::Handle<qm::GameObject> RateButton, RemindButton, CloseButton;
     qm::Handle<qm::ui::Label> textRate, textPlusCoin;
 
-    static constexpr int kCoinsForRating = 5;
+    static constexpr int kCoinsForRating = rating::kCoins;
 
     void Start() override;
 

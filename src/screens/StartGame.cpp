@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "screens/PopupAlert.h"
+#include "screens/Rating.h"
 #include "screens/SetPlayingTime.h"
 #include "social/AdsController.h"
 #include "social/SharingController.h"
@@ -169,18 +170,10 @@ void StartGame::press_ExitLang() {
 // ----------------------------------------------------------------- rating
 
 void StartGame::OnClickRateUs() {
-    SoundManager::playButtonCommon();
-    if (!GS::InternetStatus()) {
-        PopupAlert::createPopUpOK(TxtTrans::r07_Error, TxtTrans::r06_RatingInternetProblem);
-        return;
-    }
-    if (GS::guideStep != 0 && !KvUserInfo::IsRatedGame()) {
-        KvUserInfo::IsRatedGame(true);
-        // The thank-you panel says "+5 coins": the first rating pays them
-        // here as it does from the battle's options and win screen.
-        HeroManage::COIN(HeroManage::COIN() + 5);
-        StartCoroutine(IE_showThankRate());
-    }
+    if (!rating::clickAndCheckConnection()) return;
+    // The thank-you panel says "+5 coins": the first rating pays them here
+    // as it does from the battle's options and win screen.
+    if (GS::guideStep != 0 && rating::markRatedAndPay()) StartCoroutine(IE_showThankRate());
     Links::openStorePage();
 }
 

@@ -1,5 +1,7 @@
 #include "screens/TopbarUIController.h"
 
+#include "screens/Rating.h"
+
 #include "battle/GamePlayController.h"
 #include "battle/GridController.h"
 #include "battle/skill_timo_controller.h"
@@ -227,16 +229,10 @@ void TopbarUIController::turnoffShareGuide() {
 }
 
 void TopbarUIController::pressOptionRateGame() {
-    SoundManager::playButtonCommon();
-    if (!GS::InternetStatus()) {
-        PopupAlert::createPopUpOK(TxtTrans::r07_Error, TxtTrans::r06_RatingInternetProblem);
-        return;
-    }
-    if (!KvUserInfo::IsRatedGame()) {
-        // Marked and paid in one step: leaving the scene before the thanks
-        // show must not lose the coins, nor let a later press pay again.
-        KvUserInfo::IsRatedGame(true);
-        HeroManage::COIN(HeroManage::COIN() + 5);
+    if (!rating::clickAndCheckConnection()) return;
+    // Marked and paid in one step: leaving the scene before the thanks
+    // show must not lose the coins, nor let a later press pay again.
+    if (rating::markRatedAndPay()) {
         BattleScreens::get().updateCoinText();
         StartCoroutine(IEAfterPressRate());
     }
