@@ -359,6 +359,25 @@ public:
     }
 };
 
+// Keeps a one-line text on one line: a cheer longer than its box in some
+// language gets a smaller size instead of a second line over the row below.
+class FitOneLine : public Component {
+public:
+    float baseSize = 28;
+    void LateUpdate() override {
+        auto* label = GetComponent<Label>();
+        auto* rt = GetComponent<RectTransform>();
+        if (!label || !rt || label->text == fitted_) return;
+        fitted_ = label->text;
+        label->fontSize = baseSize;
+        const float want = label->preferredSize().x, room = rt->rect().width - 8;
+        if (want > room && want > 0) label->fontSize = baseSize * room / want;
+    }
+
+private:
+    std::string fitted_;
+};
+
 // A caption button on a row, with its label handed to the language component.
 GameObject* rowButton(GameObject* row, Line& across, const std::string& name, const char* labelName,
                       const std::string& text, Vector2 size, const kit::ButtonLook& look, std::function<void()> onClick,
@@ -383,6 +402,7 @@ void buildWinPanel(GameObject* safeArea, UIController* ui, TopbarUIController* b
     rows->fitBottom = 18;
     addStars(face, line, ui);
     ui->congratulationText = addLine(face, line, "congratulationText", "", 28, colour::ink, 520, 36);
+    ui->congratulationText->gameObject()->AddComponent<FitOneLine>()->baseSize = 28;
     lang->w12_Glory = ui->congratulationText;
 
     // The gifts: shown only when the win gives some.
@@ -426,9 +446,10 @@ void buildWinPanel(GameObject* safeArea, UIController* ui, TopbarUIController* b
                                     call(bar, &TopbarUIController::pressOptionRateGame), nullptr);
     if (Label* l = captionOf(rateWin, "btnRateWin")) l->color = colour::ink;
 
-    // The share hint: a note over the share button with its OK.
+    // The share hint: a note beside the share button with its OK.
     GameObject* hint = createUIObject("panelGuideShare", share);
-    kit::place(hint, {0.5f, 1}, {0.5f, 0}, {0, 10}, {250, 150});
+    // Beside the plaque, to the left of the share button, clear of the screen's rows.
+    kit::place(hint, {0, 0.5f}, {1, 0.5f}, {-62, 24}, {240, 150});
     kit::addPanel(hint, colour::woodDark, 20);
     GameObject* hintFace = createUIObject("Face", hint);
     hintFace->GetComponent<RectTransform>()->fillParent(4);

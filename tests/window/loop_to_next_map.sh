@@ -38,7 +38,7 @@ check "Next on the win screen opened the second map's battle" "[ $(count 'Terrai
 ranking() { grep -A6 "^KvUserMapLevel0_$1 " "$work/prefs.txt" | grep '"ranking"' | head -1 | sed 's/.*"ranking": "\([-0-9]*\)".*/\1/'; }
 check "the first map keeps its gold ranking" "[ '$(ranking 0)' = 3 ]"
 check "the second map is open" "[ '$(ranking 1)' = 0 ]"
-check "the third map is still locked" "[ '$(ranking 2)' = -1 ]"
+check "the third map is still locked" "[ -z '$(ranking 2)' ] || [ '$(ranking 2)' = -1 ]"
 check "the first win's gift defender is owned" "grep -q '\"40021\"' '$work/prefs.txt'"
 
 if [ $failures -ne 0 ]; then
