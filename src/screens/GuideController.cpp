@@ -37,7 +37,18 @@ Vector2 toCentred(const ui::RectTransform* parent, Vector2 screenPoint) {
     return parent->screenToLocal(screenPoint) - parent->rect().center();
 }
 
-void pointAt(GameObject* pointer, Vector2 tip) {
+void pointAt(GameObject* pointer, Vector2 tip) { pointAt(pointer, tip, Side::Either); }
+
+bool fitsAbove(GameObject* pointer, Vector2 tip) {
+    ui::RectTransform* self = rectOf(pointer);
+    ui::RectTransform* bubble = child(pointer, "Bubble");
+    ui::RectTransform* down = child(pointer, "ArrowDown");
+    ui::RectTransform* area = self ? self->parentRect() : nullptr;
+    if (!bubble || !down || !area) return true;
+    return tip.y + down->size().y + bubble->size().y + kMargin <= area->rect().size().y * 0.5f;
+}
+
+void pointAt(GameObject* pointer, Vector2 tip, Side side) {
     ui::RectTransform* self = rectOf(pointer);
     if (!self) return;
     self->anchoredPosition = tip;
@@ -51,7 +62,9 @@ void pointAt(GameObject* pointer, Vector2 tip) {
     const Vector2 b = bubble->size();
     const float arrow = down->size().y;
     // Above the tip when the bubble fits there, else below it.
-    const bool above = tip.y + arrow + b.y + kMargin <= half.y || tip.y - arrow - b.y - kMargin < -half.y;
+    const bool above = side == Side::Above ||
+                       (side == Side::Either &&
+                        (tip.y + arrow + b.y + kMargin <= half.y || tip.y - arrow - b.y - kMargin < -half.y));
     down->gameObject()->SetActive(above);
     up->gameObject()->SetActive(!above);
     ui::RectTransform* shown = above ? down : up;
@@ -71,11 +84,11 @@ void pointAtElement(GameObject* pointer, const ui::RectTransform* target) {
     if (!self || !target) return;
     ui::RectTransform* area = self->parentRect();
     const ui::Rect r = target->screenRect();
+    // Onto its top edge from above when the bubble fits there, else onto
+    // its bottom edge from below.
     const Vector2 top = toCentred(area, {r.center().x, r.yMax()});
-    pointAt(pointer, top);
-    // When the bubble went below, the tip moves to the element's bottom edge.
-    if (ui::RectTransform* up = child(pointer, "ArrowUp"); up && up->gameObject()->activeSelf())
-        pointAt(pointer, toCentred(area, {r.center().x, r.y}));
+    if (fitsAbove(pointer, top)) pointAt(pointer, top, Side::Above);
+    else pointAt(pointer, toCentred(area, {r.center().x, r.y}), Side::Below);
 }
 
 }  // namespace guidePointer
@@ -148,8 +161,21 @@ void GuideController::getPosGridCell() {
     posCellTeemo = at(kTeemoCol, kTeemoRow);
 }
 
+void GuideController::LateUpdate() {
+    // A panel the pointer names may still be moving or growing (the build
+    // panel lays out its buttons); the pointer follows it.
+    if (pointerTarget_ && guidePanel && guidePanel->activeSelf() && pointerTarget_->gameObject()->activeInHierarchy())
+        guidePointer::pointAtElement(guidePanel.get(), pointerTarget_.get());
+}
+
+void GuideController::pointAtElement(const Handle<ui::RectTransform>& target) {
+    pointerTarget_ = target;
+    if (target && guidePanel) guidePointer::pointAtElement(guidePanel.get(), target.get());
+}
+
 void GuideController::showAtCell(const Handle<GameObject>& panel, Vector3 world) {
     if (!panel) return;
+    if (panel.get() == guidePanel.get()) pointerTarget_.reset();
     if (CanvasSwitcher* canvas = CanvasSwitcher::ins.get()) guidePointer::pointAt(panel.get(), canvas->getCanvasPos(world, true));
     panel->SetActive(true);
 }
@@ -177,7 +203,7 @@ void GuideController::checkGuide1() {
     if (GS::guideStep != 1) return;
     GridController* grid = GridController::instance;
     setText(textGuide, TxtTrans::g09_SelectADefender);
-    if (grid && grid->addHeroPanel && guidePanel) guidePointer::pointAtElement(guidePanel.get(), grid->addHeroPanel.get());
+    if (grid) pointAtElement(grid->addHeroPanel);
     GS::guideStep = 2;
 }
 
@@ -219,7 +245,7 @@ void GuideController::checkGuide5() {
     if (GS::guideStep != 5) return;
     GridController* grid = GridController::instance;
     setText(textGuide, TxtTrans::g13_UpgradeDefender);
-    if (grid && grid->upgradeBtn && guidePanel) guidePointer::pointAtElement(guidePanel.get(), grid->upgradeBtn.get());
+    if (grid) pointAtElement(grid->upgradeBtn);
     GS::guideStep = 6;
 }
 
@@ -252,7 +278,12 @@ Routine GuideController::guideTeemoAction() {
     co_await seconds(1.5);
     BattleScreens& screens = BattleScreens::get();
     if (screens.isHeroInfoShowing()) screens.heroInfoPressClose();
-    if (guidePanelTeemo && strikeSkillButton) guidePointer::pointAtElement(guidePanelTeemo.get(), strikeSkillButton.get());
+    if (guidePanelTeemo && strikeSkillButton) {
+        // The arrow's tip on the button's left edge, the bubble to its left.
+        auto* panel = guidePanelTeemo->GetComponent<ui::RectTransform>();
+        const ui::Rect r = strikeSkillButton->screenRect();
+        if (panel) panel->anchoredPosition = guidePointer::toCentred(panel->parentRect(), {r.x, r.center().y});
+    }
     show(guidePanelTeemo, true);
     screens.pauseGame();
 }

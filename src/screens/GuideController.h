@@ -27,6 +27,8 @@ namespace guidePointer {
 // Puts the tip at `tip` (anchored position, from the parent's centre).
 // The bubble goes above the tip unless there is no room there.
 void pointAt(qm::GameObject* pointer, qm::Vector2 tip);
+enum class Side { Either, Above, Below };
+void pointAt(qm::GameObject* pointer, qm::Vector2 tip, Side side);
 // Puts the tip on the top edge of a button (or on its bottom edge when the
 // bubble has no room above), wherever that button sits on the screen.
 void pointAtElement(qm::GameObject* pointer, const qm::ui::RectTransform* target);
@@ -57,6 +59,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
     // From StartCallGuide when the battle opens.
     void startGuide();
@@ -96,4 +99,8 @@ private:
     qm::Routine IE_showUpgradeGuide();
     qm::Routine guideTeemoAction();
     void showAtCell(const qm::Handle<qm::GameObject>& panel, qm::Vector3 world);
+    void pointAtElement(const qm::Handle<qm::ui::RectTransform>& target);
+    // What the pointer names on the screen, followed while it shows (none
+    // while it names a cell of the map).
+    qm::Handle<qm::ui::RectTransform> pointerTarget_;
 };
