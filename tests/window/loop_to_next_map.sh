@@ -18,12 +18,14 @@ mkdir -p "$work/data"
 export QUILLMERE_DATA_DIR="$work/data"
 # The store page must not open a browser on the test machine.
 export QUILLMERE_STORE_URL="https://localhost.invalid/quillmere"
+# The first map's tutorial has its own check (tutorial_walk.sh); this one plays
+# as a player who has been through it.
 failures=0
 check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi; }
 
 frames=$(python3 -c 'import json,sys; print(max(json.loads(l)["frame"] for l in open(sys.argv[1]) if l.strip()) + 30)' "$script")
 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --size 640x360 \
-    --fixed-step --script "$script" --frames "$frames" --screenshot "$work/end.png" >"$work/out.log" 2>&1
+    --tutorial-done --fixed-step --script "$script" --frames "$frames" --screenshot "$work/end.png" >"$work/out.log" 2>&1
 status=$?
 count() { grep -c -- "$1" "$work/out.log"; }
 check "the game ran and quit cleanly" "[ $status -eq 0 ]"

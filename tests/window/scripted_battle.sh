@@ -13,13 +13,15 @@ command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run not installed; skipped";
 rm -rf "$work"
 mkdir -p "$work/data"
 export QUILLMERE_DATA_DIR="$work/data"
+# The first map's tutorial has its own check (tutorial_walk.sh); this one plays
+# as a player who has been through it.
 failures=0
 check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi; }
 
 # The first map's four waves last about 100 game seconds: at double speed
 # about 3000 frames, after 5 seconds of taps to get there.
 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --size 640x360 \
-    --fixed-step --script "$script" --frames 3500 --screenshot "$work/end.png" >"$work/out.log" 2>&1
+    --tutorial-done --fixed-step --script "$script" --frames 3500 --screenshot "$work/end.png" >"$work/out.log" 2>&1
 status=$?
 check "the game ran and quit cleanly" "[ $status -eq 0 ]"
 outcome=$(grep '^Battle over: ' "$work/out.log" | head -1)
