@@ -69,11 +69,19 @@ GameObject* arrowRight(GameObject* parent, const std::string& name, Vector2 size
                           {0.7f, 0.32f, 0.12f, 0.36f, c, 0.2f}, {0.8f, 0.41f, 0.14f, 0.18f, c, 0.4f}});
 }
 
+// The game's plaque filling `holder`; gives its face.
+GameObject* filledPlaque(GameObject* holder, const std::string& name, Vector4 face, Vector4 rim, float corner,
+                         float border, float lip) {
+    GameObject* f = kit::makePlaque(holder, name, face, rim, corner, border, lip);
+    f->transform()->parent()->gameObject()->GetComponent<RectTransform>()->fillParent();
+    return f;
+}
+
 // A bubble of paper with a rim; gives its face.
 GameObject* bubble(GameObject* parent, Vector2 size) {
     GameObject* holder = createUIObject("Bubble", parent);
     kit::place(holder, {0.5f, 0.5f}, {0.5f, 0}, {0, kArrowSize - 2}, size);
-    return kit::makePlaque(holder, "Paper", kPaper, kRim, 22, 5, 5);
+    return filledPlaque(holder, "Paper", kPaper, kRim, 22, 5, 5);
 }
 
 // A pointer: the tip at its own position, the arrow and the bubble beside
@@ -112,9 +120,11 @@ GameObject* nextButton(GameObject* face, const std::string& name, Handle<Label>&
 }
 
 // A short callout under a top-bar control: an up arrow from `tip` (offset
-// from the given top corner) to a bubble hanging `drop` further down.
-void callout(GameObject* parent, const std::string& name, Vector2 corner, Vector2 tip, float drop, const std::string& text,
-             Handle<Label>& label) {
+// from the given top corner) to a bubble hanging `drop` further down and
+// `shift` sideways, so that neighbours' bubbles and shafts stay apart and
+// clear of the screen's edges and the skills down the right.
+void callout(GameObject* parent, const std::string& name, Vector2 corner, Vector2 tip, float drop, float shift,
+             const std::string& text, Handle<Label>& label) {
     GameObject* root = createUIObject(name, parent);
     kit::place(root, corner, {0.5f, 1}, tip, {2, 2});
     GameObject* shaft = createUIObject("Shaft", root);
@@ -123,9 +133,9 @@ void callout(GameObject* parent, const std::string& name, Vector2 corner, Vector
     GameObject* up = arrowUp(root, "ArrowUp", {44, 44});
     kit::place(up, {0.5f, 0.5f}, {0.5f, 1}, {0, 0}, {44, 44});
     GameObject* holder = createUIObject("Bubble", root);
-    kit::place(holder, {0.5f, 0.5f}, {0.5f, 1}, {0, -20 - drop}, {184, 64});
-    GameObject* face = kit::makePlaque(holder, "Paper", kPaper, kRim, 18, 4, 4);
-    label = words(face, "Text", text, 22);
+    kit::place(holder, {0.5f, 0.5f}, {0.5f, 1}, {shift, -20 - drop}, {200, 78});
+    GameObject* face = filledPlaque(holder, "Paper", kPaper, kRim, 18, 4, 4);
+    label = words(face, "Text", text, 21);
 }
 
 }  // namespace
@@ -140,7 +150,7 @@ GuideController* buildBattleGuide(GameObject* safeArea, LanguagePlayScene* lang,
     // The waiting line, under the map's name.
     GameObject* wait = createUIObject("guidePanel0", root);
     kit::place(wait, {0.5f, 1}, {0.5f, 1}, {0, -88}, {560, 52});
-    GameObject* waitFace = kit::makePlaque(wait, "Paper", kPaper, kRim, 20, 4, 4);
+    GameObject* waitFace = filledPlaque(wait, "Paper", kPaper, kRim, 20, 4, 4);
     guide->textGuide0 = words(waitFace, "textGuide0", TxtTrans::g05_Wait3Sec, 24);
     lang->g05_Wait3Sec = guide->textGuide0;
     letTapsThrough(wait);
@@ -181,10 +191,10 @@ GuideController* buildBattleGuide(GameObject* safeArea, LanguagePlayScene* lang,
     // The top bar: the counters at the top left, play/pause and speed at the top right.
     GameObject* bar = createUIObject("guidePanel3", root);
     bar->GetComponent<RectTransform>()->fillParent();
-    callout(bar, "Waves", {0, 1}, {81, -72}, 20, TxtTrans::g17_Attackwaves, lang->g17_Attackwaves);
-    callout(bar, "Crystals", {0, 1}, {219, -72}, 110, TxtTrans::g16_CrystalGained, lang->g16_CrystalGained);
-    callout(bar, "Speed", {1, 1}, {-136, -86}, 20, TxtTrans::g14_ChangeSpeed, lang->g14_ChangeSpeed);
-    callout(bar, "PlayPause", {1, 1}, {-219, -86}, 110, TxtTrans::g15_PlayPause, lang->g15_PlayPause);
+    callout(bar, "Waves", {0, 1}, {81, -72}, 20, 30, TxtTrans::g17_Attackwaves, lang->g17_Attackwaves);
+    callout(bar, "Crystals", {0, 1}, {219, -72}, 116, 40, TxtTrans::g16_CrystalGained, lang->g16_CrystalGained);
+    callout(bar, "Speed", {1, 1}, {-136, -86}, 116, -110, TxtTrans::g14_ChangeSpeed, lang->g14_ChangeSpeed);
+    callout(bar, "PlayPause", {1, 1}, {-219, -86}, 20, -50, TxtTrans::g15_PlayPause, lang->g15_PlayPause);
     letTapsThrough(bar);
     GameObject* barNext = createUIObject("Next", bar);
     kit::place(barNext, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {150, 84});
@@ -197,7 +207,7 @@ GuideController* buildBattleGuide(GameObject* safeArea, LanguagePlayScene* lang,
     // The camera's gestures.
     GameObject* touches = createUIObject("guidePanelTouches", root);
     kit::place(touches, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 300});
-    GameObject* tFace = kit::makePlaque(touches, "Paper", kPaper, kRim, 26, 6, 6);
+    GameObject* tFace = filledPlaque(touches, "Paper", kPaper, kRim, 26, 6, 6);
     GameObject* zoom = band(tFace, "Zoom", 0.62f, 0.96f);
     GameObject* rotate = band(tFace, "Rotate", 0.3f, 0.62f);
     // Two fingertips and one: the gestures at a glance.
@@ -233,7 +243,7 @@ GuideController* buildBattleGuide(GameObject* safeArea, LanguagePlayScene* lang,
     kit::place(right, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {kArrowSize, kArrowSize});
     GameObject* tHolder = createUIObject("Bubble", teemo);
     kit::place(tHolder, {0.5f, 0.5f}, {1, 0.5f}, {-kArrowSize + 2, 0}, {360, 110});
-    GameObject* tBubble = kit::makePlaque(tHolder, "Paper", kPaper, kRim, 22, 5, 5);
+    GameObject* tBubble = filledPlaque(tHolder, "Paper", kPaper, kRim, 22, 5, 5);
     lang->g21_UseMotherSkill = words(tBubble, "g21_UseMotherSkill", TxtTrans::g21_UseMotherSkill, 24);
     letTapsThrough(teemo);
     teemo->SetActive(false);

@@ -23,6 +23,10 @@ namespace guidePointer {
 namespace {
 
 constexpr float kMargin = 8;
+// The HUD's own strips a bubble keeps clear of: the counters and buttons
+// along the top, the Mother Tree's skills down the right edge.
+constexpr float kTopStrip = 88;
+constexpr float kRightStrip = 124;
 
 ui::RectTransform* rectOf(GameObject* o) { return o ? o->GetComponent<ui::RectTransform>() : nullptr; }
 ui::RectTransform* child(GameObject* pointer, const char* name) {
@@ -45,7 +49,7 @@ bool fitsAbove(GameObject* pointer, Vector2 tip) {
     ui::RectTransform* down = child(pointer, "ArrowDown");
     ui::RectTransform* area = self ? self->parentRect() : nullptr;
     if (!bubble || !down || !area) return true;
-    return tip.y + down->size().y + bubble->size().y + kMargin <= area->rect().size().y * 0.5f;
+    return tip.y + down->size().y + bubble->size().y + kMargin <= area->rect().size().y * 0.5f - kTopStrip;
 }
 
 void pointAt(GameObject* pointer, Vector2 tip, Side side) {
@@ -64,7 +68,7 @@ void pointAt(GameObject* pointer, Vector2 tip, Side side) {
     // Above the tip when the bubble fits there, else below it.
     const bool above = side == Side::Above ||
                        (side == Side::Either &&
-                        (tip.y + arrow + b.y + kMargin <= half.y || tip.y - arrow - b.y - kMargin < -half.y));
+                        (tip.y + arrow + b.y + kMargin <= half.y - kTopStrip || tip.y - arrow - b.y - kMargin < -half.y));
     down->gameObject()->SetActive(above);
     up->gameObject()->SetActive(!above);
     ui::RectTransform* shown = above ? down : up;
@@ -74,7 +78,7 @@ void pointAt(GameObject* pointer, Vector2 tip, Side side) {
     float dx = 0;
     const float left = tip.x - b.x * 0.5f, right = tip.x + b.x * 0.5f;
     if (left < -half.x + kMargin) dx = -half.x + kMargin - left;
-    if (right > half.x - kMargin) dx = half.x - kMargin - right;
+    if (right > half.x - kRightStrip) dx = half.x - kRightStrip - right;
     bubble->pivot = {0.5f, above ? 0.f : 1.f};
     bubble->anchoredPosition = {dx, above ? arrow - 2 : -arrow + 2};
 }
