@@ -26,6 +26,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -150,6 +153,10 @@ double snapToTicks(double realDt) {
         if (std::abs(realDt - ticks * Engine::kFixedStep) < 0.0005) return ticks * Engine::kFixedStep;
     return realDt;
 }
+
+// How many triangles a software renderer is handed at a time (see
+// Renderer::setFlushTriangles): a busy battle is several handfuls.
+constexpr long kSoftwareFlushTriangles = 8000;
 
 long peakMemoryKiB() {
     rusage usage{};
@@ -325,6 +332,14 @@ int run(const Options& o) {
             Renderer renderer(sprites, texts);
             UiRenderer interface(sprites, texts);
             const int samples = chooseMsaa(o.msaa, std::getenv("QUILLMERE_MSAA"), glRenderer);
+#ifdef __GLIBC__
+            // A software renderer takes its triangle storage in 64 KiB blocks
+            // and gives it all back every frame; served from the heap they
+            // leave it fragmented and the game's memory only grows. Blocks
+            // that size get pages of their own instead, returned when freed.
+            if (isSoftwareRenderer(glRenderer)) mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+            if (isSoftwareRenderer(glRenderer)) renderer.setFlushTriangles(kSoftwareFlushTriangles);
             if (renderer.init(dw, dh, samples) && interface.init()) status = play(o, w, renderer, interface, texts, mainStart);
             else Log::error("Renderer: cannot start");
             ui::setTextMeasurer(nullptr);

@@ -161,8 +161,8 @@ MeshData make(MeshShape shape, int detail) {
     const int n = kDetailSegments[detail];
     // Rings from pole to pole (sphere) and per end (capsule) keep the
     // quads near square at every level.
-    constexpr int kSphereRings[kDetailLevels] = {16, 10, 7, 5, 4};
-    constexpr int kCapsuleRings[kDetailLevels] = {8, 5, 3, 2, 2};
+    constexpr int kSphereRings[kDetailLevels] = {16, 10, 7, 5, 4, 2};
+    constexpr int kCapsuleRings[kDetailLevels] = {8, 5, 3, 2, 2, 1};
     switch (shape) {
     case MeshShape::Box: return box();
     case MeshShape::Sphere: return sphere(n, kSphereRings[detail]);

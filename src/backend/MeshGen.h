@@ -33,9 +33,10 @@ MeshData plane();
 // the true curve at the size it has on screen. Every part of one shape and
 // level shares the one mesh, so a pebble costs a few dozen triangles and
 // the whole level still goes in one draw.
-inline constexpr int kDetailLevels = 5;
-// Segments around the round shapes at each level.
-inline constexpr int kDetailSegments[kDetailLevels] = {28, 18, 12, 8, 6};
+inline constexpr int kDetailLevels = 6;
+// Segments around the round shapes at each level; the last is for specks a
+// few pixels across (an eye, a pebble across the map).
+inline constexpr int kDetailSegments[kDetailLevels] = {28, 18, 12, 8, 6, 4};
 // How far (in pixels) a drawn outline may fall inside the true one.
 inline constexpr float kOutlineTolerance = 1.0f;
 

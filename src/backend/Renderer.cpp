@@ -494,7 +494,13 @@ void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
                               reinterpret_cast<void*>(base + offsetof(Instance, colour)));
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
         ++stats_.drawCalls;
-        stats_.triangles += static_cast<long>(m.indexCount / 3) * static_cast<long>(count);
+        const long triangles = static_cast<long>(m.indexCount / 3) * static_cast<long>(count);
+        stats_.triangles += triangles;
+        sinceFlush_ += triangles;
+        if (flushTriangles_ > 0 && sinceFlush_ >= flushTriangles_) {
+            glFlush();
+            sinceFlush_ = 0;
+        }
     };
 
     glDisable(GL_BLEND);

@@ -60,6 +60,10 @@ public:
         int culledParts = 0; // outside the view, not drawn
     };
     const Stats& stats() const { return stats_; }
+    // Hands the frame to the rasteriser after every this many triangles (0:
+    // once a frame). A software renderer keeps everything it was handed
+    // until it draws it; smaller handfuls keep less at once.
+    void setFlushTriangles(long triangles) { flushTriangles_ = triangles; }
     int samples() const { return samples_; }
 
 private:
@@ -140,6 +144,7 @@ private:
     glm::vec3 sky_{0.5f, 0.6f, 0.7f}, ground_{0.3f, 0.25f, 0.2f};
     glm::vec3 horizon_{0.6f, 0.7f, 0.8f}, zenith_{0.2f, 0.3f, 0.5f};
     Stats stats_;
+    long flushTriangles_ = 0, sinceFlush_ = 0;
 };
 
 } // namespace qm

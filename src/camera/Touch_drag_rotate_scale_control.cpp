@@ -63,6 +63,15 @@ void DepthGrab::follow(Transform& model, Vector2 screenPoint) const {
         model.setPosition(cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, depth}) + offset);
 }
 
+void pinchScale(Transform& t, float& lastDistance, float speed, float minScale, float maxScale) {
+    const float distance = glm::distance(Input::GetTouch(0).position, Input::GetTouch(1).position);
+    if (lastDistance >= 0) {
+        const Vector3 scaled = t.localScale() + Vector3((distance - lastDistance) * speed);
+        if (scaled.x > minScale && scaled.x < maxScale) t.setLocalScale(scaled);
+    }
+    lastDistance = distance;
+}
+
 } // namespace dragcontrol
 
 void Touch_drag_rotate_scale_control::configure(Touch_drag_rotate_scale_control& c, const TemplateSettings& s) {
@@ -153,12 +162,7 @@ void Touch_drag_rotate_scale_control::Update() {
     fingerOnModel_ = false;
     held_ = 0;
     if (count == 2 && is_scale) {
-        const float distance = glm::distance(Input::GetTouch(0).position, Input::GetTouch(1).position);
-        if (lastDistance_ >= 0) {
-            const Vector3 scaled = t->localScale() + Vector3((distance - lastDistance_) * scale_speed);
-            if (scaled.x > min_scale && scaled.x < max_scale) t->setLocalScale(scaled);
-        }
-        lastDistance_ = distance;
+        dragcontrol::pinchScale(*t, lastDistance_, scale_speed, min_scale, max_scale);
         return;
     }
     lastDistance_ = -1;

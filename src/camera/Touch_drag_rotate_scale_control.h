@@ -38,6 +38,10 @@ void turnElement(qm::Transform& element, qm::Vector2 delta, float degreesPerPixe
 // while the x scale is above `minScale`, away from the player grows by 1.02
 // while it is below `maxScale`.
 void wheelScale(qm::Transform& t, float minScale, float maxScale);
+// One frame of two fingers: their spread, grown or shrunk since the frame
+// before (`lastDistance`, below 0 at the start of a pinch), scales `t` by
+// `speed` per pixel while its x scale stays inside (minScale, maxScale).
+void pinchScale(qm::Transform& t, float& lastDistance, float speed, float minScale, float maxScale);
 // Moves an interface element by a movement in screen pixels.
 void moveElement(qm::ui::RectTransform& element, qm::Vector2 screenDelta);
 

@@ -84,12 +84,7 @@ void Touch_drag_rotate_scale_control_ui::Update() {
     fingerOnElement_ = false;
     held_ = 0;
     if (count == 2 && is_scale) {
-        const float distance = glm::distance(Input::GetTouch(0).position, Input::GetTouch(1).position);
-        if (lastDistance_ >= 0) {
-            const Vector3 scaled = t->localScale() + Vector3((distance - lastDistance_) * scale_speed);
-            if (scaled.x > min_scale && scaled.x < max_scale) t->setLocalScale(scaled);
-        }
-        lastDistance_ = distance;
+        dragcontrol::pinchScale(*t, lastDistance_, scale_speed, min_scale, max_scale);
         return;
     }
     lastDistance_ = -1;

@@ -195,12 +195,24 @@ void Animator::apply(const AnimationState& state, float time) {
             b.property = track.property;
             b.transform = t;
             b.rest = static_cast<size_t>(restFor(track, t) - rests_.data());
+            b.turned = false;
         }
         const Rest& rest = rests_[b.rest];
         const Vector3 v = track.sample(time);
         switch (track.property) {
         case AnimatedProperty::Position: t->setLocalPosition(track.additive ? rest.position + v : v); break;
-        case AnimatedProperty::Rotation: t->setLocalRotation(track.additive ? rest.rotation * euler(v) : euler(v)); break;
+        case AnimatedProperty::Rotation:
+            // The same value onto the rotation it gave last time: setting it
+            // again would change nothing.
+            if (b.turned && v == b.turnedFrom && track.additive == b.turnedAdditive &&
+                t->localRotation() == b.turnedTo)
+                break;
+            t->setLocalRotation(track.additive ? rest.rotation * euler(v) : euler(v));
+            b.turned = true;
+            b.turnedAdditive = track.additive;
+            b.turnedFrom = v;
+            b.turnedTo = t->localRotation();
+            break;
         case AnimatedProperty::Scale: t->setLocalScale(track.additive ? rest.scale * v : v); break;
         }
     }

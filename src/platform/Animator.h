@@ -125,6 +125,12 @@ private:
         AnimatedProperty property = AnimatedProperty::Position;
         Handle<Transform> transform;
         size_t rest = 0;
+        // The last rotation this track set and the value it came from: a
+        // track holding still need not turn degrees into a rotation again.
+        bool turned = false;
+        bool turnedAdditive = false;
+        Vector3 turnedFrom{0};
+        Quaternion turnedTo{1, 0, 0, 0};
     };
     std::vector<Binding>& bindingsFor(const AnimationState& state);
     void restore(const AnimationState& state);

@@ -36,13 +36,18 @@ void Component::refresh() {
                       go->activeInHierarchy();
     if (want && !live_) {
         live_ = true;
-        ++hearingVersion_;
+        hearingChanged();
         OnEnable();
     } else if (!want && live_) {
         live_ = false;
-        ++hearingVersion_;
+        hearingChanged();
         OnDisable();
     }
+}
+
+void Component::hearingChanged() {
+    ++hearingVersion_;
+    if (gameObject_) gameObject_->transform()->hearingStamp_ = hearingVersion_;
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {
@@ -50,6 +55,7 @@ Coroutine Component::StartCoroutine(Routine routine) {
         Log::warning("Routine not started: object '" + name() + "' is inactive");
         return {};
     }
+    routines_ = true;
     return detail::Routines::start(this, std::move(routine));
 }
 

@@ -26,6 +26,9 @@ namespace qm {
 class GameObject;
 class Transform;
 class Collider;  // physics
+namespace detail {
+struct ComponentList;  // the engine's lists of components (Engine.cpp)
+}
 
 class Component : public Object {
 public:
@@ -70,7 +73,10 @@ public:
     virtual void OnTriggerEnter(Collider* /*other*/) {}
     // Components that don't override it are asked once; after that the
     // contacts pass skips them (an override must not call this one).
-    virtual void OnTriggerStay(Collider* /*other*/) { staysUnheard_ = true; ++Component::hearingVersion_; }
+    virtual void OnTriggerStay(Collider* /*other*/) {
+        staysUnheard_ = true;
+        hearingChanged();
+    }
     virtual void OnTriggerExit(Collider* /*other*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -87,13 +93,19 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend struct detail::ComponentList;
 
     // Brings awake/enabled state in line with the flags: calls Awake,
     // OnEnable or OnDisable as needed.
     void refresh();
 
     GameObject* gameObject_ = nullptr;
-    int slot_ = -1;  // index in the engine's update list
+    // Indexes in the engine's lists: every component, those still to start,
+    // those whose Update and LateUpdate do something (-1: not in it).
+    int slot_ = -1;
+    int startSlot_ = -1;
+    int updateSlot_ = -1;
+    int lateSlot_ = -1;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -102,16 +114,20 @@ private:
     bool staysUnheard_ = false;  // OnTriggerStay is the no-op above
     bool updateUnheard_ = false;      // Update is the no-op above
     bool lateUpdateUnheard_ = false;  // LateUpdate is the no-op above
+    bool routines_ = false;           // it has started a routine
 
 public:
     // True when the component may do something with OnTriggerStay.
     bool hearsTriggerStay() const { return live_ && !staysUnheard_; }
     // Changes whenever some component starts or stops hearing (enabled,
-    // disabled, found not to listen), so physics can keep its answers.
+    // disabled, found not to listen), so physics can keep its answers. The
+    // object's own stamp (its Transform's hearingStamp) takes the new value,
+    // so physics looks again only at the objects that changed.
     static std::uint64_t hearingVersion() { return hearingVersion_; }
 
 private:
     friend class Physics;
+    void hearingChanged();
     static inline std::uint64_t hearingVersion_ = 0;
 };
 

@@ -9,6 +9,43 @@
 
 namespace qm {
 
+namespace detail {
+// Components in the order they were added; one removed leaves a nullptr
+// until the list is compacted, so a loop over it can index safely.
+struct ComponentList {
+    std::vector<Component*> items;
+    int Component::*slot;
+    int holes = 0;
+    void add(Component* c) {
+        c->*slot = static_cast<int>(items.size());
+        items.push_back(c);
+    }
+    void remove(Component* c) {
+        const int i = c->*slot;
+        if (i < 0) return;
+        items[static_cast<size_t>(i)] = nullptr;
+        c->*slot = -1;
+        ++holes;
+    }
+    // Loops skip the holes, so a long list waits until a good share of it
+    // is holes: destroying one effect must not move thousands of entries.
+    void compact() {
+        if (holes == 0 || static_cast<size_t>(holes) * 8 < items.size()) return;
+        std::erase(items, nullptr);
+        for (size_t i = 0; i < items.size(); ++i) items[i]->*slot = static_cast<int>(i);
+        holes = 0;
+    }
+    void clear() {
+        items.clear();
+        holes = 0;
+    }
+    static ComponentList every() { return {{}, &Component::slot_}; }
+    static ComponentList toStart() { return {{}, &Component::startSlot_}; }
+    static ComponentList toUpdate() { return {{}, &Component::updateSlot_}; }
+    static ComponentList toLateUpdate() { return {{}, &Component::lateSlot_}; }
+};
+} // namespace detail
+
 namespace {
 
 struct PendingDestroy {
@@ -18,14 +55,21 @@ struct PendingDestroy {
 
 struct World {
     std::vector<std::unique_ptr<GameObject>> objects;
-    // Components that get Start/Update/LateUpdate; destroyed ones leave a
-    // nullptr until the next compaction so the frame loop can index safely.
-    std::vector<Component*> updateList;
-    int holes = 0;
+    // Every component, in the order they were added. The frame's three loops each walk a list of their own, in the same
+    // order: the ones not started yet, and the ones whose Update (LateUpdate)
+    // does something. A battle holds thousands of components that only
+    // draw or collide; the loops never touch them after their first frame.
+    using List = detail::ComponentList;
+    List all = List::every();
+    List starting = List::toStart();
+    List updating = List::toUpdate();
+    List lateUpdating = List::toLateUpdate();
     std::vector<PendingDestroy> pending;
+    std::vector<GameObject*> freed;  // by the destruction under way
     Engine::Hook input, physics, render;
     std::function<void()> sceneChange;  // requested this frame
     bool inFrame = false;
+    bool watched = true;
     double residual = 0;  // real time not yet run as a whole tick
 };
 
@@ -60,30 +104,35 @@ const std::vector<std::unique_ptr<GameObject>>& Engine::objects() { return world
 
 bool Engine::inFrame() { return world().inFrame; }
 
+void Engine::setWatched(bool watched) { world().watched = watched; }
+bool Engine::watched() { return world().watched; }
+
 void Engine::setInputHook(Hook hook) { world().input = std::move(hook); }
 void Engine::setPhysicsHook(Hook hook) { world().physics = std::move(hook); }
 void Engine::setRenderHook(Hook hook) { world().render = std::move(hook); }
 
 void Engine::registerComponent(Component* c) {
     World& w = world();
-    c->slot_ = static_cast<int>(w.updateList.size());
-    w.updateList.push_back(c);
+    w.all.add(c);
+    w.starting.add(c);
+    w.updating.add(c);
+    w.lateUpdating.add(c);
 }
 
 void Engine::unregisterComponent(Component* c) {
-    if (c->slot_ < 0) return;
     World& w = world();
-    w.updateList[static_cast<size_t>(c->slot_)] = nullptr;
-    c->slot_ = -1;
-    ++w.holes;
+    w.all.remove(c);
+    w.starting.remove(c);
+    w.updating.remove(c);
+    w.lateUpdating.remove(c);
 }
 
 void Engine::compact() {
     World& w = world();
-    if (w.holes == 0) return;
-    std::erase(w.updateList, nullptr);
-    for (size_t i = 0; i < w.updateList.size(); ++i) w.updateList[i]->slot_ = static_cast<int>(i);
-    w.holes = 0;
+    w.all.compact();
+    w.starting.compact();
+    w.updating.compact();
+    w.lateUpdating.compact();
 }
 
 namespace {
@@ -161,23 +210,33 @@ void Engine::runPass() {
 
     // Components added during a pass wait for the next one: only the ones
     // present when each loop begins take part in it.
-    size_t n = w.updateList.size();
+    std::vector<Component*>& starting = w.starting.items;
+    size_t n = starting.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = w.updateList[i];
+        Component* c = starting[i];
         if (c && c->live_ && !c->started_) {
+            w.starting.remove(c);  // before Start, which may destroy it
             c->started_ = true;
             c->Start();
         }
     }
-    n = w.updateList.size();
+    // A component found doing nothing in Update leaves the list. Whether it
+    // is still there is read from the list: its Update may have destroyed it.
+    std::vector<Component*>& updating = w.updating.items;
+    n = updating.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = w.updateList[i];
-        if (c && c->live_ && c->started_ && !c->updateUnheard_) c->Update();
+        Component* c = updating[i];
+        if (!c || !c->live_ || !c->started_) continue;
+        c->Update();
+        if (updating[i] == c && c->updateUnheard_) w.updating.remove(c);
     }
-    n = w.updateList.size();
+    std::vector<Component*>& lateUpdating = w.lateUpdating.items;
+    n = lateUpdating.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = w.updateList[i];
-        if (c && c->live_ && c->started_ && !c->lateUpdateUnheard_) c->LateUpdate();
+        Component* c = lateUpdating[i];
+        if (!c || !c->live_ || !c->started_) continue;
+        c->LateUpdate();
+        if (lateUpdating[i] == c && c->lateUpdateUnheard_) w.lateUpdating.remove(c);
     }
     detail::Routines::resumeDue();
     detail::Routines::resumeEndOfFrame();
@@ -197,16 +256,16 @@ void Engine::runFor(double realSeconds, double dt) {
 
 void Engine::sendApplicationFocus(bool focused) {
     World& w = world();
-    const size_t n = w.updateList.size();
+    const size_t n = w.all.items.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = w.updateList[i]; c && c->live_) c->OnApplicationFocus(focused);
+        if (Component* c = w.all.items[i]; c && c->live_) c->OnApplicationFocus(focused);
 }
 
 void Engine::sendApplicationPause(bool paused) {
     World& w = world();
-    const size_t n = w.updateList.size();
+    const size_t n = w.all.items.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = w.updateList[i]; c && c->live_) c->OnApplicationPause(paused);
+        if (Component* c = w.all.items[i]; c && c->live_) c->OnApplicationPause(paused);
 }
 
 void Engine::reset() {
@@ -220,8 +279,10 @@ void Engine::reset() {
         destroyObjectNow(w.objects.front()->transform()->root()->gameObject());
     w.pending.clear();
     detail::Routines::clear();
-    w.updateList.clear();
-    w.holes = 0;
+    w.all.clear();
+    w.starting.clear();
+    w.updating.clear();
+    w.lateUpdating.clear();
     w.input = w.physics = w.render = nullptr;
     w.sceneChange = nullptr;
     w.residual = 0;
@@ -264,6 +325,10 @@ void Engine::runDestruction() {
     // OnDestroy may destroy more; those go in the same frame, within reason.
     for (int round = 0; round < 64; ++round) {
         const double now = Time::timeAsDouble();
+        // Most frames some effect waits for its time and nothing is due.
+        if (std::none_of(w.pending.begin(), w.pending.end(),
+                         [now](const PendingDestroy& p) { return !p.target || p.due <= now + kClockSlack; }))
+            return;
         std::vector<Handle<Object>> due;
         std::vector<PendingDestroy> later;
         for (PendingDestroy& p : w.pending) {
@@ -305,7 +370,7 @@ void Engine::destroyObjectNow(GameObject* go) {
         for (const Handle<Component>& h : comps)
             if (Component* c = h.get(); c && c->live_) {
                 c->live_ = false;
-                ++Component::hearingVersion_;
+                c->hearingChanged();
                 c->OnDisable();
             }
         for (const Handle<Component>& h : comps) {
@@ -315,18 +380,32 @@ void Engine::destroyObjectNow(GameObject* go) {
             if (c->awoken_) c->OnDestroy();
         }
     }
+    World& w = world();
+    w.freed.clear();
     freeObject(go);
-    std::erase_if(world().objects, [](const std::unique_ptr<GameObject>& o) { return o->dead_; });
+    // The world holds thousands of objects and the ones that go are mostly
+    // the newest (effects, soldiers): each freed one is found by address from
+    // the end, and only the list from the first of them on is looked at.
+    auto& objects = w.objects;
+    auto first = objects.end();
+    for (const GameObject* dead : w.freed) {
+        const auto at = std::find_if(objects.rbegin(), objects.rend(),
+                                     [dead](const std::unique_ptr<GameObject>& o) { return o.get() == dead; });
+        if (at != objects.rend()) first = std::min(first, std::prev(at.base()));
+    }
+    objects.erase(std::remove_if(first, objects.end(), [](const std::unique_ptr<GameObject>& o) { return o->dead_; }),
+                  objects.end());
 }
 
 void Engine::freeObject(GameObject* o) {
     const std::vector<Transform*> kids = o->transform_->children_;
     for (Transform* k : kids) freeObject(k->gameObject_);
     for (const auto& c : o->components_) {
-        detail::Routines::stopAll(c.get());
+        if (c->routines_) detail::Routines::stopAll(c.get());
         unregisterComponent(c.get());
     }
     o->dead_ = true;
+    world().freed.push_back(o);
 }
 
 void Engine::destroyComponentNow(Component* c) {
@@ -337,12 +416,12 @@ void Engine::destroyComponentNow(Component* c) {
     c->destroying_ = true;
     if (c->live_) {
         c->live_ = false;
-        ++Component::hearingVersion_;
+        c->hearingChanged();
         c->OnDisable();
     }
     if (h && c->awoken_) c->OnDestroy();
     if (!h) return;
-    detail::Routines::stopAll(c);
+    if (c->routines_) detail::Routines::stopAll(c);
     unregisterComponent(c);
     std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }

@@ -94,6 +94,12 @@ public:
     static int routineCount() { return detail::Routines::count(); }
     // True while a tick runs.
     static bool inFrame();
+    // Whether anything looks at the world: true unless told otherwise. The
+    // simulator plays with nobody watching, so what only shows (particles'
+    // flight) need not be worked out; what the battle can feel (when an
+    // effect ends and goes) stays exactly as it is.
+    static void setWatched(bool watched);
+    static bool watched();
 
 private:
     friend class GameObject;

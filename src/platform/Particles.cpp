@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 
@@ -70,6 +71,24 @@ void ParticleEmitter::OnDisable() {
 }
 
 void ParticleEmitter::Emit(int count) {
+    if (!Engine::watched()) {
+        // Nobody sees where they fly: only how long each lives, drawn from
+        // the same place in the emitter's sequence as below.
+        const int cap = std::clamp(maxParticles, 0, kParticleLimit);
+        for (int n = 0; n < count && static_cast<int>(live_.size()) < cap; ++n) {
+            draw();
+            draw();
+            if (radius > 0) {
+                draw();
+                if (shape != EmitterShape::Sphere) draw();
+            }
+            draw();
+            Particle p;
+            p.lifetime = drawBetween(lifetimeMin, lifetimeMax);
+            live_.push_back(p);
+        }
+        return;
+    }
     Transform* t = transform();
     const bool world = space == SimulationSpace::World;
     const Vector3 scale = glm::abs(t->lossyScale());
@@ -115,6 +134,11 @@ void ParticleEmitter::emitOver(float from, float to, bool includeEnd) {
 }
 
 void ParticleEmitter::simulate(float dt) {
+    if (!Engine::watched()) {
+        for (Particle& p : live_) p.age += dt;
+        std::erase_if(live_, [](const Particle& p) { return p.age >= p.lifetime; });
+        return;
+    }
     Vector3 pull(0, -gravity, 0);
     if (space == SimulationSpace::Local) pull = transform()->InverseTransformVector(pull);
     for (Particle& p : live_) {

@@ -434,7 +434,8 @@ struct Broad {
 struct Flags {
     bool active = false;  // its pairs are tested this step
     bool hears = false;   // some component on its object hears OnTriggerStay
-    std::uint64_t hearingVersion = ~0ull;
+    std::uint64_t hearingVersion = ~0ull;  // its object's hearing stamp when `hears` was found
+    const Transform* transform = nullptr;  // its object's, where that stamp is kept
 };
 
 struct Contact {
@@ -545,6 +546,8 @@ struct PhysicsState {
     std::uint64_t movingKeys = 0;
     std::vector<int> moving, bigs;
     std::vector<Contact> entered;
+    // A step's messages, kept between steps only for their room.
+    std::vector<Contact> toExit, toEnter, toStay;
     // Component::hearingVersion() when no contact had a side hearing stays.
     std::uint64_t quietVersion = ~0ull;
 };
@@ -684,10 +687,12 @@ inline void testPair(PhysicsState& s, int i, int j) {
     s.entered.push_back(std::move(k));
 }
 
+// Looked up again only when a component of the body's own object changed.
 bool hears(PhysicsState& s, int slot) {
     Flags& f = s.flags[static_cast<size_t>(slot)];
-    if (f.hearingVersion != Component::hearingVersion()) {
-        f.hearingVersion = Component::hearingVersion();
+    const std::uint64_t stamp = f.transform->hearingStamp();
+    if (f.hearingVersion != stamp) {
+        f.hearingVersion = stamp;
         f.hears = false;
         for (const auto& c : s.bodies[static_cast<size_t>(slot)].object->components())
             if (c->hearsTriggerStay()) {
@@ -774,6 +779,7 @@ void Physics::addCollider(Collider* c) {
     }
     s.broad[static_cast<size_t>(slot)] = Broad{};
     s.flags[static_cast<size_t>(slot)] = Flags{};
+    s.flags[static_cast<size_t>(slot)].transform = c->gameObject()->transform();
     Body& b = s.bodies[static_cast<size_t>(slot)];
     b = Body{};
     b.collider = c;
@@ -933,7 +939,10 @@ void Physics::step() {
     }
 
     // Contacts not found again end, unless neither side was tested.
-    std::vector<Contact> exited, stayed;
+    std::vector<Contact>& exited = s.toExit;
+    std::vector<Contact>& stayed = s.toStay;
+    exited.clear();
+    stayed.clear();
     for (size_t k = 0; k < s.contacts.size();) {
         PhysicsState::Hot& c = s.contacts[k];
         if (c.seen != s.step) {
@@ -968,8 +977,9 @@ void Physics::step() {
     // Told in the order the pairs' keys give, the same every run.
     auto byKey = [](const Contact& p, const Contact& q) { return p.key < q.key; };
     std::sort(exited.begin(), exited.end(), byKey);
-    std::vector<Contact> entered = std::move(s.entered);
-    s.entered.clear();
+    std::vector<Contact>& entered = s.toEnter;
+    entered.clear();
+    entered.swap(s.entered);
     std::sort(entered.begin(), entered.end(), byKey);
     std::sort(stayed.begin(), stayed.end(), byKey);
 
@@ -993,6 +1003,9 @@ void Physics::step() {
     };
     deliver(entered, Message::Enter);
     deliver(stayed, Message::Stay);
+    exited.clear();
+    entered.clear();
+    stayed.clear();
 }
 
 bool Physics::overlaps(const Collider& a, const Collider& b) { return shapesOverlap(worldShape(a), worldShape(b)); }

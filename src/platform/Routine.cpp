@@ -107,9 +107,14 @@ void Routines::stopAll(const Component* owner) {
 }
 
 void Routines::resumeDue() {
-    std::vector<std::shared_ptr<RoutineEntry>> snapshot = entries();
-    for (auto& e : snapshot)
-        if (due(*e)) resume(e);
+    // The routines there when the pass began; ones started meanwhile are
+    // appended (only a sweep removes any) and wait for the next pass.
+    const size_t n = entries().size();
+    for (size_t i = 0; i < n; ++i)
+        if (due(*entries()[i])) {
+            const std::shared_ptr<RoutineEntry> e = entries()[i];
+            resume(e);
+        }
     sweep();
 }
 

@@ -107,7 +107,13 @@ void Transform::setRotation(const glm::quat& q) {
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     const glm::vec3 dir = worldPoint - position();
     if (glm::length(dir) < 1e-9f) return;
+    const glm::quat parentRotation = parent_ ? parent_->rotation() : glm::quat(1, 0, 0, 0);
+    if (const LastLook* l = lastLook_.get(); l && l->direction == dir && l->up == worldUp && l->parent == parent_ &&
+                                              l->parentRotation == parentRotation && l->result == localRotation_)
+        return;
     setRotation(lookRotation(dir, worldUp));
+    if (!lastLook_) lastLook_ = std::make_unique<LastLook>();
+    *lastLook_ = {dir, worldUp, parent_, parentRotation, localRotation_};
 }
 
 void Transform::LookAt(const Transform* target, const glm::vec3& worldUp) {

@@ -11,6 +11,7 @@
 // it a new change stamp, which physics compares to tell the colliders that
 // moved since its last step from the ones that stand still.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -108,10 +109,14 @@ public:
     // Changes when this transform's world pose may have changed (its own
     // local values, a parent's, a new parent); never goes back.
     std::uint64_t changeStamp() const { return changed_; }
+    // Component::hearingVersion() when a component of this object last
+    // started or stopped hearing OnTriggerStay; never goes back.
+    std::uint64_t hearingStamp() const { return hearingStamp_; }
 
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Component;
     Transform() = default;
     Transform(const Transform&) = delete;  // one per object, never copied
 
@@ -138,6 +143,17 @@ private:
     mutable bool stale_ = true;
     mutable bool inverseStale_ = true;
     std::uint64_t changed_ = 0;
+    std::uint64_t hearingStamp_ = 0;
+    // What the last LookAt was asked and gave. A defender without a target
+    // keeps looking at the same point every frame: the same question on the
+    // same pose gets the same answer without working it out again.
+    struct LastLook {
+        glm::vec3 direction, up;
+        const Transform* parent;
+        glm::quat parentRotation;
+        glm::quat result;  // the local rotation it left
+    };
+    std::unique_ptr<LastLook> lastLook_;
     static inline std::uint64_t lastStamp_ = 0;
 };
 

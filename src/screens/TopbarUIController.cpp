@@ -110,11 +110,14 @@ void TopbarUIController::refreshSoundBtn() {
 }
 
 void TopbarUIController::press_Sound() {
+    SoundManager* sound = SoundManager::instance.get();
     if (GS::isSoundOn) {
         // Switched off without a click: the click would be the last sound heard.
-        GS::setSound(false);
+        if (sound) sound->setSoundOff();
+        else GS::setSound(false);
     } else {
-        GS::setSound(true);
+        if (sound) sound->setSoundOn();
+        else GS::setSound(true);
         SoundManager::playButtonCommon();
     }
     refreshSoundBtn();

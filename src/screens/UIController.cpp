@@ -154,8 +154,10 @@ Routine UIController::IE_countFPS() {
 // ---- the win screen ----
 
 void UIController::ShowWinPopup(int star, int nuCoins, bool showAixiGift) {
-    // (The battle music's pause joins with the music.)
-    SoundManager::play("p_bravo2");
+    if (SoundManager* sound = SoundManager::instance.get()) {
+        sound->pause_BGM_Battle();
+        sound->p_bravo2();
+    }
     GS::checkPlayTimeToResetFreezeTime();
     pauseGame();
     SharingController::setAnalystTypeUser("Win", true, typeHeroList, -1);
@@ -313,6 +315,7 @@ void UIController::pressCloseWin() {
 // ---- the fail screen ----
 
 void UIController::ShowFailPopup(int nuCoins) {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->pause_BGM_Battle();
     GS::checkPlayTimeToResetFreezeTime();
     pauseGame();
     SharingController::setAnalystTypeUser("Fail", true, typeHeroList, numberWaveGenerated);

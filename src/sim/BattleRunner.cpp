@@ -151,6 +151,7 @@ struct BattleSession::State {
     long long frame = 0;
     double started = 0;
     bool open = false;
+    bool watchedBefore = true;
 };
 
 BattleSession::BattleSession(const BattleOptions& o, EventSink onEvent) : s_(std::make_unique<State>()) {
@@ -186,6 +187,9 @@ BattleSession::BattleSession(const BattleOptions& o, EventSink onEvent) : s_(std
     }
     qm::Prefs::open(store.string());
     s.open = true;
+    // Nobody watches a simulated battle: effects only live out their time.
+    s.watchedBefore = qm::Engine::watched();
+    qm::Engine::setWatched(false);
     bootstrap::loadGlobalState();
     KvUserMap::Instance().currentWorldLevel = o.world;
     KvUserMap::Instance().currentMapLevel = o.map;
@@ -293,6 +297,7 @@ BattleSummary BattleSession::end() {
     GridController::onBattleEvent = nullptr;
     s.bot.reset();
     resetWorld();
+    qm::Engine::setWatched(s.watchedBefore);
     // Nothing after the battle may fall back to the player's own store.
     qm::Prefs::openInMemory();
     s.scratch.reset();

@@ -1,32 +1,18 @@
 #include "text/LanguagePlayScene.h"
 
 #include <string>
-#include <string_view>
 
+#include "text/LanguageLabels.h"
 #include "text/LanguageName.h"
 #include "text/TxtTrans.h"
 
 namespace {
 
-void font(const qm::Handle<qm::ui::Label>& label, bool spacing = false) {
-    qm::ui::Label* l = label.get();
-    if (!l) return;
-    l->font = TxtTrans::font;
-    if (spacing) l->lineSpacing = TxtTrans::lineSpacing;
-}
+using languageLabels::font;
+using languageLabels::text;
 
-void text(const qm::Handle<qm::ui::Label>& label, const std::string& value, bool spacing = false) {
-    if (qm::ui::Label* l = label.get()) l->text = value;
-    font(label, spacing);
-}
-
-// A button's caption: the word alone, without the blanks the table keeps for
-// joining pieces, in bold like every caption of the game.
-void caption(const qm::Handle<qm::ui::Label>& label, std::string_view value) {
-    const size_t first = value.find_first_not_of(" \t\n");
-    const size_t last = value.find_last_not_of(" \t\n");
-    const std::string word = first == std::string_view::npos ? std::string() : std::string(value.substr(first, last - first + 1));
-    text(label, "<b>" + word + "</b>");
+void caption(const qm::Handle<qm::ui::Label>& label, const std::string& value) {
+    languageLabels::captionText(label, value);
 }
 
 } // namespace

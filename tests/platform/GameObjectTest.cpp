@@ -225,3 +225,50 @@ TEST_F(GameObjectTest, FrameHooksRunInOrderAroundTheComponents) {
     Engine::step(Engine::kFixedStep);
     EXPECT_THAT(j.events, IsEmpty());
 }
+
+namespace {
+// Takes its own object out of the world in the middle of the Update loop.
+class SelfRemover : public Component {
+public:
+    explicit SelfRemover(Journal* j) : journal(j) {}
+    void Update() override {
+        journal->add("remover.Update");
+        DestroyImmediate(gameObject());
+    }
+    Journal* journal;
+};
+} // namespace
+
+TEST_F(GameObjectTest, UpdatesKeepTheirOrderWhileQuietAndDestroyedComponentsLeaveTheLoop) {
+    // Recorders with many components between them that only hold data, some
+    // of which go; one removes itself mid-loop. Every frame the recorders
+    // update in the order they were added, the ones after the removal too.
+    std::vector<GameObject*> quiet;
+    for (int r = 0; r < 4; ++r) {
+        GameObject::Create("r" + std::to_string(r))->AddComponent<Recorder>(&j, "r" + std::to_string(r));
+        for (int q = 0; q < 30; ++q) {
+            quiet.push_back(GameObject::Create("quiet"));
+            quiet.back()->AddComponent<Weapon>();
+        }
+        if (r == 1) GameObject::Create("remover")->AddComponent<SelfRemover>(&j);
+    }
+    auto updatesOfFrame = [&] {
+        j.events.clear();
+        Engine::step();
+        std::vector<std::string> seen;
+        for (const std::string& e : j.events)
+            if (e.ends_with(".Update")) seen.push_back(e);
+        return seen;
+    };
+    EXPECT_THAT(updatesOfFrame(),
+                ElementsAre("r0.Update", "r1.Update", "remover.Update", "r2.Update", "r3.Update"));
+    for (size_t i = 0; i < quiet.size(); i += 2) Destroy(quiet[i]);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_THAT(updatesOfFrame(), ElementsAre("r0.Update", "r1.Update", "r2.Update", "r3.Update"));
+    }
+    // One added now joins at the end, from its first frame on.
+    GameObject::Create("r4")->AddComponent<Recorder>(&j, "r4");
+    EXPECT_THAT(updatesOfFrame(), ElementsAre("r0.Update", "r1.Update", "r2.Update", "r3.Update", "r4.Update"));
+    EXPECT_EQ(Engine::objects().size(), quiet.size() / 2 + 5);
+}

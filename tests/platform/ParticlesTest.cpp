@@ -263,3 +263,59 @@ TEST_F(ParticlesTest, AnEmitterSetPastItsLimitsFromCodeStaysWithinThem) {
     Engine::step(500);
     EXPECT_EQ(e->particleCount(), ParticleEmitter::kParticleLimit);
 }
+
+TEST_F(ParticlesTest, WithNobodyWatchingAnEffectLivesAndGoesFrameForFrameAsItWouldOnScreen) {
+    // What a battle can feel of an effect is how many particles it holds and
+    // when it goes; with nobody watching those stay the same, frame for frame.
+    struct Case {
+        const char* name;
+        EmitterShape shape;
+        float radius;
+        SimulationSpace space;
+        std::uint32_t seed;  // 0: drawn from the effects' shared sequence
+    } cases[] = {
+        {"a cone from a point", EmitterShape::Cone, 0, SimulationSpace::Local, 0},
+        {"a cone from a disc", EmitterShape::Cone, 2, SimulationSpace::World, 0},
+        {"a ball", EmitterShape::Sphere, 1.5f, SimulationSpace::Local, 7},
+        {"a ball in the world", EmitterShape::Sphere, 1.5f, SimulationSpace::World, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto play = [&](bool watched) {
+            Engine::reset();
+            Engine::setWatched(watched);
+            ParticleEmitter::seedEffects(11);
+            std::vector<int> counts;
+            for (int k = 0; k < 3; ++k) {  // three emitters drawing from one sequence
+                GameObject* go = GameObject::Create("sparks");
+                go->transform()->setPosition({static_cast<float>(k), 0, 0});
+                ParticleEmitter proto;
+                proto.loop = false;
+                proto.duration = 0.4f + 0.1f * static_cast<float>(k);
+                proto.rate = 50;
+                proto.bursts = {{0, 6}, {0.2f, 4}};
+                proto.lifetimeMin = 0.1f;
+                proto.lifetimeMax = 0.9f;
+                proto.shape = c.shape;
+                proto.radius = c.radius;
+                proto.space = c.space;
+                proto.gravity = 9.8f;
+                proto.seed = c.seed;
+                proto.stopAction = StopAction::Destroy;
+                go->AddComponent<ParticleEmitter>(proto);
+            }
+            for (int frame = 0; frame < 120; ++frame) {
+                Engine::step();
+                int held = 0;
+                for (ParticleEmitter* e : FindObjectsOfType<ParticleEmitter>()) held += e->particleCount();
+                counts.push_back(held);
+                counts.push_back(static_cast<int>(Engine::objects().size()));
+            }
+            Engine::setWatched(true);
+            return counts;
+        };
+        const std::vector<int> onScreen = play(true);
+        EXPECT_EQ(play(false), onScreen);
+        EXPECT_EQ(onScreen.back(), 0);  // every effect went in the end
+    }
+}

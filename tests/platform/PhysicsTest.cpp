@@ -345,3 +345,25 @@ TEST_F(PhysicsTest, TheStepInstallsItselfAgainAfterAReset) {
     Engine::runFrames(1);
     EXPECT_EQ(list->targets.size(), 1u);
 }
+
+TEST_F(PhysicsTest, AListenerAddedToATouchingObjectHearsItsStaysFromTheNextStep) {
+    // The pair has been quiet for a while (nobody on either side listens),
+    // and components keep coming and going on an unrelated object.
+    GameObject* tower = sphereAt("tower", {0, 0, 0}, 3, true);
+    GameObject* monster = capsuleAt("monster", {1, 0, 0});
+    GameObject* bystander = GameObject::Create("bystander");
+    for (int i = 0; i < 5; ++i) {
+        bystander->AddComponent<Toucher>(&j, "bystander");
+        Engine::step();
+    }
+    auto* late = monster->AddComponent<Toucher>(&j, "monster");
+    Engine::runFrames(3);
+    EXPECT_EQ(late->stays, 3);
+    late->SetEnabled(false);
+    Engine::runFrames(2);
+    late->SetEnabled(true);
+    Engine::runFrames(2);
+    EXPECT_EQ(late->stays, 5);
+    EXPECT_THAT(j.events, IsEmpty());  // the contact began before the listener came
+    (void)tower;
+}

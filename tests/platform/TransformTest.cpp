@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineTestSupport.h"
 
 using namespace qm;
@@ -212,4 +214,40 @@ TEST_F(TransformTest, ChangeStampMovesWithTheWorldPoseOnly) {
     (void)child->position();
     child->SetParent(nullptr);
     EXPECT_NE(child->changeStamp(), beforeReparent);
+}
+
+TEST_F(TransformTest, LookingAtTheSamePointAgainFacesItWhateverTurnedMeanwhile) {
+    // A defender looks at its last target's spot every frame; whatever else
+    // turned it or its holder in between, it faces the point again, with the
+    // very rotation a first look gives.
+    struct Case {
+        const char* name;
+        std::function<void(Transform* elf, Transform* holder)> meanwhile;
+    } cases[] = {
+        {"nothing", [](Transform*, Transform*) {}},
+        {"turned by hand", [](Transform* elf, Transform*) { elf->setLocalEulerAngles({0, 90, 0}); }},
+        {"the holder turned", [](Transform*, Transform* holder) { holder->setLocalEulerAngles({0, -40, 0}); }},
+        {"the holder moved", [](Transform*, Transform* holder) { holder->setPosition({-3, 0, 2}); }},
+        {"moved under another holder",
+         [](Transform* elf, Transform*) { elf->SetParent(GameObject::Create("other")->transform(), false); }},
+    };
+    const glm::vec3 spot(4, 0, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::reset();
+        Transform* holder = GameObject::Create("holder")->transform();
+        holder->setLocalEulerAngles({0, 20, 0});
+        Transform* elf = GameObject::Create("elf", holder)->transform();
+        elf->setLocalPosition({1, 0, 1});
+        elf->LookAt(spot);
+        elf->LookAt(spot);
+        c.meanwhile(elf, holder);
+        elf->LookAt(spot);
+        EXPECT_TRUE(near(elf->forward(), glm::normalize(spot - elf->position())));
+
+        Transform* fresh = GameObject::Create("fresh", elf->parent())->transform();
+        fresh->setLocalPosition(elf->localPosition());
+        fresh->LookAt(spot);
+        EXPECT_EQ(elf->localRotation(), fresh->localRotation());
+    }
 }

@@ -15,6 +15,7 @@
 #include "platform/Prefs.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/CoinUpdateValue.h"
 #include "screens/EndGamePanel.h"
 #include "screens/GiftItem.h"
@@ -362,6 +363,14 @@ TEST_F(WinScreen, TheBattleScreenSpeaksThePlayersLanguage) {
         const auto* later = findAny("PlayCanvas/SafeArea/panelRate/Plaque/Face/Buttons/RemindButton/Face/btnDoLater")
                                 ->GetComponent<ui::Label>();
         EXPECT_EQ(later->text, "<b>" + TxtTrans::r02_IDoItlater + "</b>");
+
+        // Every cheer stays on its one line, however long it runs in this language.
+        for (int i = 0; i < 12; ++i) {
+            ui().showTextCongratulation();
+            frames(1);
+            const ui::Label& cheer = *ui().congratulationText;
+            EXPECT_LE(cheer.preferredSize().x, cheer.GetComponent<ui::RectTransform>()->rect().width) << cheer.text;
+        }
     }
 }
 

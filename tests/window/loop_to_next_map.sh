@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole loop of the game as a new player plays it, in the real game under
-# Xvfb from a script of taps with fixed steps: the title, the season and map
+# Xvfb from a script of taps with fixed steps: the title (its first start's
+# language popup closed by Back, the play-time offer ignored), the season and map
 # boards, the defender table and the skill shop into the first battle, a won
 # first map, the win screen (the gift defender's announcement, the rating
 # request put off, Next), the second map's battle, its options popup and Menu
