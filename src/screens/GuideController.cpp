@@ -43,13 +43,13 @@ Vector2 toCentred(const ui::RectTransform* parent, Vector2 screenPoint) {
 
 void pointAt(GameObject* pointer, Vector2 tip) { pointAt(pointer, tip, Side::Either); }
 
-bool fitsAbove(GameObject* pointer, Vector2 tip) {
+bool fitsAbove(GameObject* pointer, Vector2 tip, float topStrip) {
     ui::RectTransform* self = rectOf(pointer);
     ui::RectTransform* bubble = child(pointer, "Bubble");
     ui::RectTransform* down = child(pointer, "ArrowDown");
     ui::RectTransform* area = self ? self->parentRect() : nullptr;
     if (!bubble || !down || !area) return true;
-    return tip.y + down->size().y + bubble->size().y + kMargin <= area->rect().size().y * 0.5f - kTopStrip;
+    return tip.y + down->size().y + bubble->size().y + kMargin <= area->rect().size().y * 0.5f - topStrip;
 }
 
 void pointAt(GameObject* pointer, Vector2 tip, Side side) {
@@ -88,10 +88,12 @@ void pointAtElement(GameObject* pointer, const ui::RectTransform* target) {
     if (!self || !target) return;
     ui::RectTransform* area = self->parentRect();
     const ui::Rect r = target->screenRect();
-    // Onto its top edge from above when the bubble fits there, else onto
-    // its bottom edge from below.
+    // Onto its top edge from above when the bubble fits there (over the
+    // HUD's top strip if need be: a button's neighbours below it, like the
+    // upgrade's defender and sell button, matter more), else onto its
+    // bottom edge from below.
     const Vector2 top = toCentred(area, {r.center().x, r.yMax()});
-    if (fitsAbove(pointer, top)) pointAt(pointer, top, Side::Above);
+    if (fitsAbove(pointer, top, kTopStrip) || fitsAbove(pointer, top, 0)) pointAt(pointer, top, Side::Above);
     else pointAt(pointer, toCentred(area, {r.center().x, r.y}), Side::Below);
 }
 
