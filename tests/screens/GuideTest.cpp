@@ -316,6 +316,10 @@ TEST_F(GuideBattle, LeavingHalfWayStartsTheTutorialAgainNextRun) {
 
 class GuideMap : public MapBoardTest {
 protected:
+    void SetUp() override {
+        MapBoardTest::SetUp();
+        GS::guideStep = 0;  // a new player
+    }
     GuideMapController& guide() { return *GuideMapController::instance.get(); }
     GameObject* pointer() { return guide().guidePanel.get(); }
     HeroInfoTable& info() { return *guide().panelHeroInfo.get(); }
