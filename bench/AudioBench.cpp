@@ -3,6 +3,8 @@
 // sources) playing at once, most of them 44.1 kHz clips resampled to 48 kHz,
 // through the limiter that keeps such a pile from clipping. And the cost of
 // decoding the shipped sound, paid once a run when the first scene opens.
+// The music streams: a block of it decoded on the device's thread, and what
+// a clip keeps in memory either way (clip_MiB).
 #include "platform/Audio.h"
 #include "platform/Synth.h"
 
@@ -49,10 +51,32 @@ void BM_DecodeShipped(benchmark::State& state) {
             return;
         }
         seconds = clip->length();
+        state.counters["clip_MiB"] = static_cast<double>(clip->bytes()) / (1024.0 * 1024.0);
         benchmark::DoNotOptimize(clip.get());
     }
     state.counters["clip_s"] = seconds;
 }
 BENCHMARK(BM_DecodeShipped)->ArgName("music")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One device block of the battle music as the game plays it: streamed from
+// its compressed bytes (44.1 kHz resampled to 48 kHz), round the loop.
+void BM_MixStreamedMusic(benchmark::State& state) {
+    const qm::AudioClipRef clip =
+        qm::Audio::streamVorbis(std::string(QM_DEFAULT_ASSETS_DIR) + "/Sound/Music/BGM_Battle.ogg");
+    if (!clip) {
+        state.SkipWithError("no shipped music");
+        return;
+    }
+    qm::Mixer mixer(48000);
+    mixer.setLimiter(true);
+    mixer.play(mixer.openChannel(), clip, 0.45f, true);
+    std::vector<float> block(2 * 1024);
+    for (auto _ : state) {
+        mixer.mix(block.data(), 1024);
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.counters["clip_MiB"] = static_cast<double>(clip->bytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_MixStreamedMusic)->Unit(benchmark::kMicrosecond);
 
 } // namespace

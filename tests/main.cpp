@@ -1,4 +1,5 @@
 // Test start-up: nothing a test does may touch the player's real data.
+#include "UniqueName.h"
 #include "platform/Log.h"
 #include "scenes/GameComponents.h"
 #include "platform/Prefs.h"
@@ -11,7 +12,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    auto dir = std::filesystem::temp_directory_path() / ("quillmere-tests-" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() / ("quillmere-tests-" + qmtest::uniqueSuffix());
     ::setenv("QUILLMERE_DATA_DIR", dir.c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
     ::unsetenv("QUILLMERE_STORE_KEY");

@@ -2,17 +2,21 @@
 
 #include "platform/Log.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <strings.h>
 
 namespace qm {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 struct Match {
     std::string file;
     std::string family;
@@ -63,6 +67,8 @@ std::optional<Match> findFamily(std::initializer_list<const char*> families, con
         if (auto m = findFont(f, lang, bold)) return m;
     return findFont(nullptr, lang, bold);
 }
+
+#endif
 
 // Decodes one code point; malformed bytes read as U+FFFD, one byte each.
 char32_t nextCodePoint(std::string_view s, size_t& i) {
@@ -122,6 +128,14 @@ bool Fonts::init() {
         return false;
     }
     started_ = true;
+#ifdef __EMSCRIPTEN__
+    // The browser has no fontconfig: the page's data carries the fonts, cut
+    // at build time to the characters of the game's texts.
+    latin_ = {"Noto Sans", "/fonts/latin-regular.ttf", "/fonts/latin-bold.ttf"};
+    japanese_ = {"Noto Sans CJK JP", "/fonts/japanese-regular.otf", {}};
+    Log::info("Fonts: Latin and Vietnamese text in " + latin_.name + ", Japanese in " + japanese_.name);
+    return true;
+#else
     if (!FcInit()) Log::warning("Fonts: fontconfig does not start; looking for fonts anyway");
 
     if (auto m = findFamily({"Noto Sans", "DejaVu Sans"}, "vi", false)) {
@@ -143,6 +157,7 @@ bool Fonts::init() {
     if (latin_.regular.empty()) latin_ = japanese_;
     if (japanese_.regular.empty()) japanese_ = latin_;
     return !latin_.regular.empty();
+#endif
 }
 
 TTF_Font* Fonts::font(Face face, int pixelSize, ui::FontStyle style) {
@@ -186,8 +201,14 @@ std::vector<Fonts::Piece> Fonts::pieces(std::string_view text, const std::string
         if (cp < 0x80) {
             // Spaces, digits and Latin letters go on in the piece they are in.
             if (!out.empty()) f = out.back().font;
-        } else if (!oneFace && !TTF_GlyphIsProvided32(first, cp) && TTF_GlyphIsProvided32(second, cp)) {
-            f = second;
+        } else if (!TTF_GlyphIsProvided32(first, cp)) {
+            if (!oneFace && TTF_GlyphIsProvided32(second, cp)) f = second;
+            else if (cp != 0xFFFD && missing_.insert(cp).second) {
+                // It will show as a box: say which character, once.
+                char text[64];
+                std::snprintf(text, sizeof text, "Fonts: no glyph for U+%04X", static_cast<unsigned>(cp));
+                Log::warning(text);
+            }
         }
         if (out.empty() || out.back().font != f) {
             // A word is set in one face: the letters of this word already in

@@ -7,6 +7,7 @@
 //
 // Sizes are pixels: SDL_ttf's point size at its 72 dpi default.
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,7 @@ private:
     };
     Family latin_, japanese_;
     std::map<std::tuple<Face, int, bool, bool>, TTF_Font*> open_;
+    std::set<char32_t> missing_;  // characters no face draws, each logged once
     bool started_ = false;
 };
 

@@ -7,7 +7,11 @@
 namespace qm::gl {
 
 bool isES() {
+#ifdef __EMSCRIPTEN__
+    static const bool es = true;
+#else
     static const bool es = !epoxy_is_desktop_gl();
+#endif
     return es;
 }
 

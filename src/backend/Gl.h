@@ -1,7 +1,16 @@
 #pragma once
 // The OpenGL entry points, loaded by libepoxy for desktop GL 3.3 core and
 // GLES 3.0 alike.
+#ifdef __EMSCRIPTEN__
+// The browser: WebGL 2, which is OpenGL ES 3.0.
+#include <GLES3/gl3.h>
+// Desktop-only names the renderer mentions behind isES() checks.
+#ifndef GL_FRAMEBUFFER_SRGB
+#define GL_FRAMEBUFFER_SRGB 0x8DB9
+#endif
+#else
 #include <epoxy/gl.h>
+#endif
 
 namespace qm::gl {
 

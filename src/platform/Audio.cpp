@@ -10,8 +10,180 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace qm {
+
+namespace {
+
+// ---- Ogg Vorbis over bytes in memory ----
+
+struct MemoryFile {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+};
+
+size_t memoryRead(void* into, size_t size, size_t count, void* source) {
+    auto* f = static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const size_t n = std::min(count, (f->size - f->pos) / size);
+    std::copy_n(f->data + f->pos, n * size, static_cast<unsigned char*>(into));
+    f->pos += n * size;
+    return n;
+}
+
+int memorySeek(void* source, ogg_int64_t offset, int whence) {
+    auto* f = static_cast<MemoryFile*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(f->pos);
+    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(f->size);
+    const ogg_int64_t to = base + offset;
+    if (to < 0 || to > static_cast<ogg_int64_t>(f->size)) return -1;
+    f->pos = static_cast<size_t>(to);
+    return 0;
+}
+
+long memoryTell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->pos); }
+
+const ov_callbacks kMemoryCallbacks{&memoryRead, &memorySeek, nullptr, &memoryTell};
+
+// One decoded frame into `out` (one or two values): stereo as it is, surround
+// folded down (the mean of the even channels left, of the odd ones right).
+void foldFrame(float** pcm, long i, int sourceChannels, int channels, float* out) {
+    if (channels == 1) {
+        out[0] = pcm[0][i];
+    } else if (sourceChannels == 2) {
+        out[0] = pcm[0][i];
+        out[1] = pcm[1][i];
+    } else {
+        float l = 0, r = 0;
+        for (int c = 0; c < sourceChannels; ++c) (c % 2 == 0 ? l : r) += pcm[c][i];
+        out[0] = l / static_cast<float>((sourceChannels + 1) / 2);
+        out[1] = r / static_cast<float>(sourceChannels / 2);
+    }
+}
+
+std::vector<unsigned char> readBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// A streamed clip's decoder for one voice: a ring of decoded frames just
+// ahead of where the voice plays. It decodes on the mixing thread, so past
+// opening it never allocates beyond what the decoder itself keeps reusing;
+// at the clip's end it seeks back to the first frame, so a loop plays the
+// file's frames back to back, sample-exact.
+class ClipStream {
+public:
+    // Frames kept decoded: a third of a second of 44.1 kHz music.
+    static constexpr int64_t kRing = 16384;
+    // Frames decoded in one go at most.
+    static constexpr int kChunk = 1024;
+
+    explicit ClipStream(const AudioClip& clip)
+        : bytes_(clip.vorbis()), channels_(clip.channels()), frames_(clip.frames()) {
+        ring_.assign(static_cast<size_t>(kRing * channels_), 0.f);
+        if (bytes_) {
+            file_.data = bytes_->data();
+            file_.size = bytes_->size();
+            open_ = ov_open_callbacks(&file_, &vf_, nullptr, 0, kMemoryCallbacks) == 0;
+        }
+        const vorbis_info* info = open_ ? ov_info(&vf_, -1) : nullptr;
+        broken_ = !info || info->channels < 1;
+        sourceChannels_ = info ? info->channels : 0;
+    }
+    ~ClipStream() {
+        if (open_) ov_clear(&vf_);
+    }
+    ClipStream(const ClipStream&) = delete;
+    ClipStream& operator=(const ClipStream&) = delete;
+
+    // Clip frame `index` (0 <= index < frames), decoded on as far as needed;
+    // a broken stream reads as silence.
+    const float* frame(int64_t index) {
+        const int64_t oldest = end_ - filled_;
+        const int64_t ahead = ((index - oldest % frames_) % frames_ + frames_) % frames_;
+        int64_t wanted = oldest + ahead;
+        if (wanted >= end_ && wanted - end_ > kRing / 2) {
+            // Far from the ring (the voice moved on silently): start there.
+            seekTo(index);
+            wanted = index;
+        }
+        while (end_ <= wanted) decodeSome();
+        return &ring_[static_cast<size_t>((wanted % kRing) * channels_)];
+    }
+
+private:
+    void seekTo(int64_t index) {
+        if (!broken_ && ov_pcm_seek(&vf_, index) != 0) broken_ = true;
+        decoderAt_ = index;
+        end_ = index;
+        filled_ = 0;
+    }
+
+    void push(const float* values) {
+        float* slot = &ring_[static_cast<size_t>((end_ % kRing) * channels_)];
+        for (int c = 0; c < channels_; ++c) slot[c] = values[c];
+        ++end_;
+        ++decoderAt_;
+        filled_ = std::min(filled_ + 1, kRing);
+    }
+
+    void decodeSome() {
+        if (decoderAt_ >= frames_) {
+            // Round again: the frame after the last is the first.
+            if (!broken_ && ov_pcm_seek(&vf_, 0) != 0) broken_ = true;
+            decoderAt_ = 0;
+        }
+        const int want = static_cast<int>(std::min<int64_t>(kChunk, frames_ - decoderAt_));
+        const float silence[2] = {0.f, 0.f};
+        if (broken_) {
+            for (int i = 0; i < want; ++i) push(silence);
+            return;
+        }
+        float** pcm = nullptr;
+        int section = 0;
+        const long got = ov_read_float(&vf_, &pcm, want, &section);
+        if (got == OV_HOLE) {
+            // A gap in the stream: play on from the next page (a stream of
+            // nothing but gaps is as good as broken).
+            if (++holes_ > 64) broken_ = true;
+            return;
+        }
+        holes_ = 0;
+        if (got < 0) {
+            broken_ = true;
+        } else if (got == 0) {
+            // The data ends before its stated length: silence up to it.
+            for (int i = 0; i < want; ++i) push(silence);
+        } else {
+            float values[2];
+            for (long i = 0; i < got; ++i) {
+                foldFrame(pcm, i, sourceChannels_, channels_, values);
+                push(values);
+            }
+        }
+    }
+
+    std::shared_ptr<const std::vector<unsigned char>> bytes_;
+    MemoryFile file_;
+    OggVorbis_File vf_{};
+    bool open_ = false;
+    bool broken_ = false;
+    int holes_ = 0;
+    int channels_;
+    int sourceChannels_ = 0;
+    int64_t frames_;
+    std::vector<float> ring_;  // kRing frames, interleaved
+    int64_t end_ = 0;          // frames decoded so far; end_ % frames_ is the clip frame next decoded
+    int64_t filled_ = 0;       // how many of the frames before end_ the ring still holds
+    int64_t decoderAt_ = 0;    // the clip frame the decoder gives next (frames_ at the end)
+};
 
 // ---- AudioClip ----
 
@@ -24,9 +196,23 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     samples_.resize(static_cast<size_t>(frames_ * channels_));
 }
 
+AudioClip::AudioClip(std::string name, int channels, int frequency, int64_t frames,
+                     std::shared_ptr<const std::vector<unsigned char>> vorbis)
+    : name_(std::move(name)),
+      channels_(std::clamp(channels, 1, 2)),
+      frequency_(std::max(frequency, 1)),
+      frames_(vorbis ? std::max<int64_t>(frames, 0) : 0),
+      vorbis_(std::move(vorbis)) {}
+
+size_t AudioClip::bytes() const {
+    return samples_.size() * sizeof(float) + (vorbis_ ? vorbis_->size() : 0);
+}
+
 // ---- Mixer ----
 
 Mixer::Mixer(int outputRate) : outputRate_(std::max(outputRate, 1)) {}
+
+Mixer::~Mixer() = default;
 
 void Mixer::setOutputRate(int rate) { outputRate_ = std::max(rate, 1); }
 
@@ -93,9 +279,17 @@ void Mixer::stopChannel(ChannelId channel) {
 
 Mixer::VoiceId Mixer::play(ChannelId channel, AudioClipRef clip, float volume, bool loop) {
     if (!clip || clip->frames() == 0) return 0;
+    // A streamed clip's decoder is opened and primed here, on the caller's
+    // thread, so the mix only decodes on.
+    std::unique_ptr<ClipStream> stream;
+    if (clip->streamed()) {
+        stream = std::make_unique<ClipStream>(*clip);
+        stream->frame(0);
+    }
     std::lock_guard g(lock_);
     if (!findChannel(channel)) return 0;
     Voice v;
+    v.stream = std::move(stream);
     v.id = nextId_++;
     v.channel = channel;
     v.clip = std::move(clip);
@@ -204,6 +398,8 @@ void Mixer::render(float* out, int frames, bool audible) {
         }
 
         const float* s = clip.data().data();
+        ClipStream* stream = v.stream.get();
+        const auto frameAt = [&](int64_t i) { return stream ? stream->frame(i) : s + i * clip.channels(); };
         const int nch = clip.channels();
         const int64_t last = clip.frames() - 1;
         for (int i = 0; i < frames; ++i) {
@@ -216,10 +412,15 @@ void Mixer::render(float* out, int frames, bool audible) {
             const int64_t a = static_cast<int64_t>(v.position);
             const float t = static_cast<float>(v.position - static_cast<double>(a));
             const int64_t b = a < last ? a + 1 : (v.loop ? 0 : -1);
-            float l = s[a * nch];
-            float r = s[a * nch + nch - 1];
-            const float lb = b >= 0 ? s[b * nch] : 0.f;
-            const float rb = b >= 0 ? s[b * nch + nch - 1] : 0.f;
+            const float* fa = frameAt(a);
+            float l = fa[0];
+            float r = fa[nch - 1];
+            float lb = 0.f, rb = 0.f;
+            if (b >= 0) {
+                const float* fb = frameAt(b);
+                lb = fb[0];
+                rb = fb[nch - 1];
+            }
             l += (lb - l) * t;
             r += (rb - r) * t;
             out[2 * i] += l * gain;
@@ -282,43 +483,38 @@ void Audio::update(double realDt) {
 
 void Audio::setDecoder(ClipDecoder decoder) { audio().decoder = std::move(decoder); }
 
-AudioClipRef Audio::loadClip(const std::string& resourcePath) {
-    if (!Resources::isSafePath(resourcePath)) return nullptr;
-    auto file = Resources::resolve(resourcePath + ".ogg");
-    if (!file) file = Resources::resolve(resourcePath + ".wav");
-    if (!file) file = Resources::resolve(resourcePath);
-    if (!file) {
-        Log::warning("Audio: no sound " + resourcePath);
-        return nullptr;
-    }
-    if (std::filesystem::path(*file).extension() == ".ogg") return decodeVorbis(*file);
-    if (!audio().decoder) {
-        Log::warning("Audio: no decoder for " + *file);
-        return nullptr;
-    }
-    AudioClipRef clip = audio().decoder(*file);
-    if (!clip) Log::warning("Audio: cannot read " + *file);
-    return clip;
-}
+namespace {
 
-AudioClipRef Audio::decodeVorbis(const std::string& file) {
-    OggVorbis_File vf;
-    if (ov_fopen(file.c_str(), &vf) != 0) {
+struct VorbisLayout {
+    int sourceChannels = 0;
+    int channels = 0;
+    int rate = 0;
+    int64_t frames = 0;  // as the stream states it; 0 when it does not say
+};
+
+// Opens the bytes as Ogg Vorbis; false and a warning when they are not.
+bool openVorbis(MemoryFile& mem, OggVorbis_File& vf, const std::string& file, VorbisLayout& layout) {
+    if (ov_open_callbacks(&mem, &vf, nullptr, 0, kMemoryCallbacks) != 0) {
         Log::warning("Audio: cannot read " + file + ": not an Ogg Vorbis file");
-        return nullptr;
+        return false;
     }
     const vorbis_info* info = ov_info(&vf, -1);
     if (!info || info->channels < 1) {
         ov_clear(&vf);
         Log::warning("Audio: cannot read " + file + ": no audio stream");
-        return nullptr;
+        return false;
     }
-    const int sourceChannels = info->channels;
-    const int channels = sourceChannels >= 2 ? 2 : 1;
-    const int rate = static_cast<int>(info->rate);
+    layout.sourceChannels = info->channels;
+    layout.channels = info->channels >= 2 ? 2 : 1;
+    layout.rate = static_cast<int>(info->rate);
+    layout.frames = std::max<int64_t>(ov_pcm_total(&vf, -1), 0);
+    return true;
+}
+
+// Decodes an opened stream whole and closes it.
+AudioClipRef decodeWhole(OggVorbis_File& vf, const VorbisLayout& layout, const std::string& file) {
     std::vector<float> samples;
-    const ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0) samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(channels));
+    if (layout.frames > 0) samples.reserve(static_cast<size_t>(layout.frames) * static_cast<size_t>(layout.channels));
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
@@ -330,25 +526,60 @@ AudioClipRef Audio::decodeVorbis(const std::string& file) {
             Log::warning("Audio: cannot read " + file + ": damaged Vorbis data");
             return nullptr;
         }
+        float values[2];
         for (long i = 0; i < got; ++i) {
-            if (channels == 1) {
-                samples.push_back(pcm[0][i]);
-            } else if (sourceChannels == 2) {
-                samples.push_back(pcm[0][i]);
-                samples.push_back(pcm[1][i]);
-            } else {
-                // Surround folds down: the mean of the even channels left,
-                // of the odd ones right.
-                float l = 0, r = 0;
-                for (int c = 0; c < sourceChannels; ++c) (c % 2 == 0 ? l : r) += pcm[c][i];
-                samples.push_back(l / static_cast<float>((sourceChannels + 1) / 2));
-                samples.push_back(r / static_cast<float>(sourceChannels / 2));
-            }
+            foldFrame(pcm, i, layout.sourceChannels, layout.channels, values);
+            samples.insert(samples.end(), values, values + layout.channels);
         }
     }
     ov_clear(&vf);
-    return std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), channels, rate, std::move(samples));
+    return std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), layout.channels, layout.rate,
+                                       std::move(samples));
 }
+
+enum class VorbisKeep { decoded, streamed, byLength };
+
+AudioClipRef readVorbis(const std::string& file, VorbisKeep keep) {
+    // An unreadable file reads as no bytes, which is no Vorbis stream either.
+    auto bytes = std::make_shared<std::vector<unsigned char>>(readBytes(file));
+    MemoryFile mem{bytes->data(), bytes->size()};
+    OggVorbis_File vf;
+    VorbisLayout layout;
+    if (!openVorbis(mem, vf, file, layout)) return nullptr;
+    const bool stream = layout.frames > 0 &&
+                        (keep == VorbisKeep::streamed ||
+                         (keep == VorbisKeep::byLength &&
+                          static_cast<double>(layout.frames) > Audio::streamAfterSeconds * layout.rate));
+    if (!stream) return decodeWhole(vf, layout, file);
+    ov_clear(&vf);
+    return std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), layout.channels, layout.rate,
+                                       layout.frames, std::move(bytes));
+}
+
+} // namespace
+
+AudioClipRef Audio::loadClip(const std::string& resourcePath) {
+    if (!Resources::isSafePath(resourcePath)) return nullptr;
+    auto file = Resources::resolve(resourcePath + ".ogg");
+    if (!file) file = Resources::resolve(resourcePath + ".wav");
+    if (!file) file = Resources::resolve(resourcePath);
+    if (!file) {
+        Log::warning("Audio: no sound " + resourcePath);
+        return nullptr;
+    }
+    if (std::filesystem::path(*file).extension() == ".ogg") return readVorbis(*file, VorbisKeep::byLength);
+    if (!audio().decoder) {
+        Log::warning("Audio: no decoder for " + *file);
+        return nullptr;
+    }
+    AudioClipRef clip = audio().decoder(*file);
+    if (!clip) Log::warning("Audio: cannot read " + *file);
+    return clip;
+}
+
+AudioClipRef Audio::decodeVorbis(const std::string& file) { return readVorbis(file, VorbisKeep::decoded); }
+
+AudioClipRef Audio::streamVorbis(const std::string& file) { return readVorbis(file, VorbisKeep::streamed); }
 
 // ---- AudioSource ----
 

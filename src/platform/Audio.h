@@ -7,6 +7,9 @@
 //
 // Threads: a device pulls from its own thread, so the mixer guards its voices
 // with a lock and sources talk to it through small calls, never shared fields.
+// Streamed music decodes inside the mix, on the device's thread, into a ring
+// each voice got when it started; the null output only moves its clock, and
+// the next heard block picks up where the music then is.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -19,11 +22,20 @@
 
 namespace qm {
 
-// Decoded sound: interleaved float samples in [-1, 1], mono or stereo.
+class ClipStream;
+
+// A sound: either decoded (interleaved float samples in [-1, 1], mono or
+// stereo) or, for music, kept as its compressed Ogg Vorbis bytes and decoded
+// a little ahead while it plays. A minute of stereo music is over 20 MiB
+// decoded and well under 1 MiB compressed.
 class AudioClip {
 public:
     // Samples are interleaved when stereo; a trailing partial frame is dropped.
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
+    // A streamed clip over a whole Ogg Vorbis file's bytes, which the caller
+    // has read the layout of (channels folded to at most two, frames).
+    AudioClip(std::string name, int channels, int frequency, int64_t frames,
+              std::shared_ptr<const std::vector<unsigned char>> vorbis);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
@@ -32,7 +44,13 @@ public:
     int64_t frames() const { return frames_; }
     // Seconds.
     float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.f; }
+    // The decoded samples; empty for a streamed clip.
     const std::vector<float>& data() const { return samples_; }
+    bool streamed() const { return vorbis_ != nullptr; }
+    // The compressed bytes of a streamed clip (nullptr when decoded).
+    const std::shared_ptr<const std::vector<unsigned char>>& vorbis() const { return vorbis_; }
+    // What the clip keeps in memory, in bytes.
+    size_t bytes() const;
 
 private:
     std::string name_;
@@ -40,6 +58,7 @@ private:
     int frequency_;
     int64_t frames_;
     std::vector<float> samples_;
+    std::shared_ptr<const std::vector<unsigned char>> vorbis_;
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;
@@ -53,6 +72,7 @@ public:
     using VoiceId = uint32_t;
 
     explicit Mixer(int outputRate = 48000);
+    ~Mixer();
 
     // The limiter: when on, mix() turns loud sums down smoothly so that the
     // output never passes `limiterCeiling` (a whole effect pool going off at
@@ -111,6 +131,10 @@ private:
         VoiceId id;
         ChannelId channel;
         AudioClipRef clip;
+        // A streamed clip's own decoder and ring of decoded frames: made when
+        // the voice starts (on the caller's thread), then only read and
+        // refilled by the mix, never reallocated.
+        std::unique_ptr<ClipStream> stream;
         double position = 0;  // in clip frames, fractional between samples
         float volume = 1;
         bool loop = false;
@@ -168,14 +192,19 @@ public:
     static void update(double realDt);
 
     // Reads a sound resource ("Sound/Music/BGM_Battle", tried with .ogg and
-    // .wav): Ogg Vorbis is decoded here, anything else by the installed
-    // decoder; nullptr and a log line when missing or unreadable.
+    // .wav): Ogg Vorbis is read here, anything else by the installed
+    // decoder; nullptr and a log line when missing or unreadable. An Ogg
+    // file longer than streamAfterSeconds (the music) stays compressed and
+    // streams; shorter ones (the effects) are decoded whole.
+    static constexpr double streamAfterSeconds = 10.0;
     using ClipDecoder = std::function<AudioClipRef(const std::string& file)>;
     static void setDecoder(ClipDecoder decoder);
     static AudioClipRef loadClip(const std::string& resourcePath);
     // An Ogg Vorbis file as a clip (mono or stereo at the file's rate; more
     // channels fold into stereo); nullptr and a warning when unreadable.
     static AudioClipRef decodeVorbis(const std::string& file);
+    // The same file as a streamed clip, whatever its length.
+    static AudioClipRef streamVorbis(const std::string& file);
 };
 
 // The ears: the global volume and pause of everything that plays. Setting

@@ -1,62 +1,64 @@
 #include "platform/Crypto.h"
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
+#include <mbedtls/base64.h>
+#include <mbedtls/cipher.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <memory>
 
 namespace qm::crypto {
 
 namespace {
 
-// Takes (and clears) OpenSSL's pending errors as one text; `fallback` when
-// OpenSSL queued none.
-std::string openSslError(const char* fallback) {
-    std::string text;
-    while (unsigned long code = ERR_get_error()) {
-        char buffer[256];
-        ERR_error_string_n(code, buffer, sizeof buffer);
-        if (!text.empty()) text += "; ";
-        text += buffer;
+// The reasons a failed cipher gives, in the words the openssl tool uses for
+// the same faults, so a log reads the same whichever side made the text.
+std::string cipherError(int code, bool encrypt) {
+    switch (code) {
+        case MBEDTLS_ERR_CIPHER_FULL_BLOCK_EXPECTED: return "wrong final block length";
+        case MBEDTLS_ERR_CIPHER_INVALID_PADDING: return "bad decrypt";
+        case MBEDTLS_ERR_CIPHER_ALLOC_FAILED: return "cannot create a cipher context";
+        default: break;
     }
-    return text.empty() ? std::string(fallback) : text;
+    char code16[16];
+    std::snprintf(code16, sizeof code16, "-0x%04x", static_cast<unsigned>(-code));
+    return std::string(encrypt ? "encryption failed" : "decryption failed") + " (mbed TLS " + code16 + ")";
 }
 
-struct CtxFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+struct CipherContext {
+    mbedtls_cipher_context_t ctx;
+    CipherContext() { mbedtls_cipher_init(&ctx); }
+    ~CipherContext() { mbedtls_cipher_free(&ctx); }
+    CipherContext(const CipherContext&) = delete;
+    CipherContext& operator=(const CipherContext&) = delete;
 };
 
 std::optional<Bytes> runCipher(bool encrypt, std::span<const std::uint8_t> input, const Block128& key,
                                const Block128& iv, std::string* error) {
-    auto fail = [&](const char* fallback) -> std::optional<Bytes> {
-        std::string text = openSslError(fallback);
+    auto fail = [&](std::string text) -> std::optional<Bytes> {
         if (error) *error = std::move(text);
         return std::nullopt;
     };
-    ERR_clear_error();
-    // EVP counts in int; leave room for the padding block.
-    if (input.size() > static_cast<std::size_t>(INT_MAX) - 32) {
-        ERR_clear_error();
-        if (error) *error = "input too large for the cipher";
-        return std::nullopt;
-    }
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) return fail("cannot create a cipher context");
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1)
+    // Leave room for the padding block.
+    if (input.size() > static_cast<std::size_t>(INT_MAX) - 32) return fail("input too large for the cipher");
+    CipherContext c;
+    const mbedtls_cipher_info_t* info = mbedtls_cipher_info_from_type(MBEDTLS_CIPHER_AES_128_CBC);
+    if (!info) return fail("cannot initialise AES-128-CBC");
+    if (int rc = mbedtls_cipher_setup(&c.ctx, info); rc != 0) return fail(cipherError(rc, encrypt));
+    if (mbedtls_cipher_setkey(&c.ctx, key.data(), 128, encrypt ? MBEDTLS_ENCRYPT : MBEDTLS_DECRYPT) != 0 ||
+        mbedtls_cipher_set_iv(&c.ctx, iv.data(), iv.size()) != 0 ||
+        mbedtls_cipher_set_padding_mode(&c.ctx, MBEDTLS_PADDING_PKCS7) != 0 || mbedtls_cipher_reset(&c.ctx) != 0)
         return fail("cannot initialise AES-128-CBC");
-    // PKCS #7 padding is EVP's default; set it explicitly all the same.
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
 
-    Bytes out(input.size() + 16);
-    int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
-        return fail(encrypt ? "encryption failed" : "decryption failed");
-    int last = 0;
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1)
-        return fail(encrypt ? "encryption failed" : "decryption failed");
-    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(last));
+    Bytes out(input.size() + 32);
+    std::size_t written = 0;
+    if (int rc = mbedtls_cipher_update(&c.ctx, input.data(), input.size(), out.data(), &written); rc != 0)
+        return fail(cipherError(rc, encrypt));
+    std::size_t last = 0;
+    if (int rc = mbedtls_cipher_finish(&c.ctx, out.data() + written, &last); rc != 0)
+        return fail(cipherError(rc, encrypt));
+    out.resize(written + last);
     return out;
 }
 
@@ -83,17 +85,12 @@ std::optional<Bytes> aes128CbcDecrypt(std::span<const std::uint8_t> cipher, cons
 
 std::string base64Encode(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return {};
-    std::string out;
-    const std::size_t groups = (bytes.size() + 2) / 3;
-    // Encode in slices so EVP's int lengths never overflow.
-    constexpr std::size_t kSlice = 3 * 1024 * 1024;
-    out.reserve(groups * 4);
-    std::vector<unsigned char> buffer((std::min(kSlice, bytes.size()) + 2) / 3 * 4 + 1);
-    for (std::size_t at = 0; at < bytes.size(); at += kSlice) {
-        const std::size_t n = std::min(kSlice, bytes.size() - at);
-        const int len = EVP_EncodeBlock(buffer.data(), bytes.data() + at, static_cast<int>(n));
-        out.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(len));
-    }
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    std::size_t len = 0;
+    if (mbedtls_base64_encode(reinterpret_cast<unsigned char*>(out.data()), out.size(), &len, bytes.data(),
+                              bytes.size()) != 0)
+        return {};
+    out.resize(len);
     return out;
 }
 
@@ -126,16 +123,12 @@ std::optional<Bytes> base64Decode(std::string_view text, std::string* error) {
 
     const std::size_t size = text.size() / 4 * 3 - padding;
     Bytes out(text.size() / 4 * 3);
-    // Validated above, so EVP's lenient decoder only sees clean input.
-    constexpr std::size_t kSlice = 4 * 1024 * 1024;
-    std::size_t outAt = 0;
-    for (std::size_t at = 0; at < text.size(); at += kSlice) {
-        const std::size_t n = std::min(kSlice, text.size() - at);
-        const int len = EVP_DecodeBlock(out.data() + outAt, reinterpret_cast<const unsigned char*>(text.data() + at),
-                                        static_cast<int>(n));
-        if (len < 0) return fail("rejected by the decoder");
-        outAt += static_cast<std::size_t>(len);
-    }
+    // Validated above, so the decoder only sees clean input.
+    std::size_t len = 0;
+    if (mbedtls_base64_decode(out.data(), out.size(), &len, reinterpret_cast<const unsigned char*>(text.data()),
+                              text.size()) != 0 ||
+        len != size)
+        return fail("rejected by the decoder");
     out.resize(size);
     return out;
 }

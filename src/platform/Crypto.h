@@ -1,8 +1,11 @@
 #pragma once
-// Thin wrappers over OpenSSL's EVP interface: the AES-128-CBC cipher that
-// protects the player's stored economy values, and Base64 for their text form.
-// Failures come back as an empty optional; when `error` is given it receives
-// the reason (OpenSSL's own error text for cipher failures).
+// Thin wrappers over mbed TLS (the same small library on the desktop and in
+// the browser): the AES-128-CBC cipher that protects the player's stored
+// economy values, and Base64 for their text form. The stored form is what
+// the openssl tool reads and writes. Failures come back as an empty
+// optional; when `error` is given it receives the reason (for cipher
+// failures, in the openssl tool's words: "bad decrypt", "wrong final block
+// length").
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -27,6 +27,7 @@ constexpr const char* kSchema =
 
 struct Store {
     sqlite3* db = nullptr;
+    void (*afterCommit)() = nullptr;
     std::string path;
     bool triedDefault = false;
     int batchDepth = 0;
@@ -106,7 +107,20 @@ sqlite3* openChecked(const std::string& path, bool mayCreate, std::string& probl
         sqlite3_close(db);
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser copies the store file out to its lasting storage after
+    // each write: one file, with no write-ahead log beside it.
+    exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+#else
     exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+#endif
+    sqlite3_commit_hook(
+        db,
+        [](void*) {
+            if (store().afterCommit) store().afterCommit();
+            return 0;  // never veto the commit
+        },
+        nullptr);
     return db;
 }
 
@@ -480,6 +494,8 @@ void Prefs::DeleteAll() {
     Stmt st("DELETE FROM prefs");
     if (st && st.step() != SQLITE_DONE) logDbError("delete all");
 }
+
+void Prefs::setCommitHook(void (*hook)()) { store().afterCommit = hook; }
 
 void Prefs::Save() {
     // Autocommit has already made every write durable; a batch makes its

@@ -53,6 +53,11 @@ public:
     static void DeleteAll();
     // Writes are already durable; kept so callers can ask for a flush.
     static void Save();
+    // Called as each write commits, before SQLite returns from it: the
+    // browser build schedules the copy of the store to the page's lasting
+    // storage from here (the copy itself runs once the frame's code returns).
+    // nullptr removes it.
+    static void setCommitHook(void (*hook)());
 
     // Groups the writes made while it lives into one transaction: after a
     // crash the store holds all of them or none. Batches nest; the outermost

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
@@ -44,9 +45,18 @@ void finish(RoutineEntry& e) {
     if (h) h.destroy();
 }
 
+#ifdef QM_ROUTINE_HANDOVER
+// The coroutine a suspending routine hands the thread to; the resume loop
+// below runs it once the suspending one has returned.
+std::coroutine_handle<> pendingHandover;
+#endif
+
 void resume(const std::shared_ptr<RoutineEntry>& e) {
     e->running = true;
     e->leaf.resume();
+#ifdef QM_ROUTINE_HANDOVER
+    while (std::coroutine_handle<> next = std::exchange(pendingHandover, {})) next.resume();
+#endif
     e->running = false;
     if (e->finished || e->stopRequested) finish(*e);
 }
@@ -173,23 +183,33 @@ Routine::~Routine() {
     if (h_) h_.destroy();
 }
 
-std::coroutine_handle<> Routine::await_suspend(handle_type awaiting) noexcept {
+RoutineTransfer Routine::await_suspend(handle_type awaiting) noexcept {
     promise_type& p = h_.promise();
     p.parent = awaiting;
     p.entry = awaiting.promise().entry;
     if (p.entry) p.entry->leaf = h_;
-    return h_;  // run the nested routine's first segment right away
+    // Run the nested routine's first segment right away.
+#ifdef QM_ROUTINE_HANDOVER
+    detail::pendingHandover = h_;
+#else
+    return h_;
+#endif
 }
 
 void Routine::await_resume() {
     if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(handle_type self) noexcept {
+RoutineTransfer Routine::promise_type::FinalAwaiter::await_suspend(handle_type self) noexcept {
     promise_type& p = self.promise();
     if (p.parent) {
         if (p.entry) p.entry->leaf = p.parent;
+#ifdef QM_ROUTINE_HANDOVER
+        detail::pendingHandover = p.parent;
+        return;
+#else
         return p.parent;
+#endif
     }
     if (p.entry) p.entry->finished = true;
     if (p.error) {
@@ -201,7 +221,9 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(handl
             Log::error("Routine stopped by an exception");
         }
     }
+#ifndef QM_ROUTINE_HANDOVER
     return std::noop_coroutine();
+#endif
 }
 
 bool Coroutine::running() const {

@@ -15,15 +15,25 @@
 // stopped, or when its object is deactivated or destroyed.
 //
 // The web build's libc++ still ships coroutines as <experimental/coroutine>
-// in std::experimental. That build will need a tiny shim header that includes
-// it and brings coroutine_handle, suspend_always and noop_coroutine into std;
-// g++ and current libc++ use <coroutine> directly.
+// in std::experimental; its fill-in <coroutine> (tools/web/include) brings
+// the names into std. g++ and current libc++ use <coroutine> directly.
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 
 namespace qm {
+
+// A nested routine starts, and its caller carries on after it, by handing
+// the thread straight to the other coroutine. Where that is a tail call the
+// compiler does it; in the browser without tail calls the scheduler's resume
+// loop does it instead, so phones without them can play.
+#if defined(__EMSCRIPTEN__) && !defined(__wasm_tail_call__)
+#define QM_ROUTINE_HANDOVER 1
+using RoutineTransfer = void;
+#else
+using RoutineTransfer = std::coroutine_handle<>;
+#endif
 
 class Component;
 class Coroutine;
@@ -47,7 +57,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(handle_type self) noexcept;
+            RoutineTransfer await_suspend(handle_type self) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -67,7 +77,7 @@ public:
     // `co_await IE_other()` runs the other routine as part of this one; this
     // one carries on when it finishes. An exception in it surfaces here.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    std::coroutine_handle<> await_suspend(handle_type awaiting) noexcept;
+    RoutineTransfer await_suspend(handle_type awaiting) noexcept;
     void await_resume();
 
 private:

@@ -1,5 +1,6 @@
 // The developer tool, run as a player's machine would run it: a fresh data
 // directory, the real binary, its JSON read back.
+#include "UniqueName.h"
 #include "CliRun.h"
 #include "storage/JSONBinary.h"
 #include "storage/KvCypher.h"
@@ -22,7 +23,7 @@ class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = (std::filesystem::temp_directory_path() /
-                ("qm-cli-" + std::to_string(::getpid()) + "-" +
+                ("qm-cli-" + qmtest::uniqueSuffix() + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                    .string();
         std::filesystem::remove_all(dir_);

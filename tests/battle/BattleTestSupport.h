@@ -6,6 +6,7 @@
 // models stand still (so a test decides when a soldier dies or arrives), and
 // plain stand-ins for the effects. The battle world is the one the play
 // scene and the simulator build; its events are recorded with their time.
+#include "UniqueName.h"
 #include "battle/BattleLayers.h"
 #include "battle/BattleScreens.h"
 #include "battle/GamePlayController.h"
@@ -87,7 +88,7 @@ protected:
         namespace fs = std::filesystem;
         static int serial = 0;
         root_ = fs::temp_directory_path() /
-                ("quillmere-battle-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+                ("quillmere-battle-" + qmtest::uniqueSuffix() + "-" + std::to_string(++serial));
         fs::remove_all(root_);
         fs::copy(QM_FIXTURES_DIR "/maps", root_, fs::copy_options::recursive);
         savedRoot_ = qm::Resources::root();

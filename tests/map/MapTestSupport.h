@@ -3,6 +3,7 @@
 // export writes them, and a play scene with the map's templates and tables
 // (tests/fixtures/maps, copied to a scratch assets root so a test can add a
 // level file or take a template away).
+#include "UniqueName.h"
 #include "battle/GridController.h"
 #include "map/MapHandOver.h"
 #include "core/GSTestSupport.h"
@@ -116,7 +117,7 @@ protected:
         namespace fs = std::filesystem;
         static int serial = 0;
         root_ = fs::temp_directory_path() /
-                ("quillmere-maps-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+                ("quillmere-maps-" + qmtest::uniqueSuffix() + "-" + std::to_string(++serial));
         fs::remove_all(root_);
         fs::copy(kFixtureRoot, root_, fs::copy_options::recursive);
         fs::remove(root_ / "Map/0/0.json");  // each test writes its own level

@@ -61,6 +61,24 @@ TEST_F(MixerTest, StereoClipKeepsItsSides) {
     EXPECT_FLOAT_EQ(out[3], -1.f);
 }
 
+// Damaged music must not take the mix down with it: a streamed clip whose
+// bytes decode to nothing plays silence for its stated length and ends,
+// under a clip that still sounds.
+TEST_F(MixerTest, AStreamedClipOfBytesThatAreNotVorbisPlaysSilenceForItsLength) {
+    auto junk = std::make_shared<const std::vector<unsigned char>>(5000, static_cast<unsigned char>(0x4f));
+    const AudioClipRef broken = std::make_shared<AudioClip>("broken", 2, kRate, 3000, junk);
+    ASSERT_TRUE(broken->streamed());
+    ASSERT_EQ(broken->frames(), 3000);
+    Mixer m(kRate);
+    const Mixer::VoiceId voice = m.play(m.openChannel(), broken);
+    m.play(m.openChannel(), constant(0.25f, 4000));
+    const std::vector<float> out = mixFrames(m, 2500);
+    for (float v : out) ASSERT_EQ(v, 0.25f);
+    EXPECT_TRUE(m.voiceAlive(voice));
+    mixFrames(m, 600);
+    EXPECT_FALSE(m.voiceAlive(voice));
+}
+
 TEST_F(MixerTest, LoopingVoiceWrapsAroundAndKeepsPlaying) {
     auto ch = m.openChannel();
     auto v = m.play(ch, ramp(3), 1, true);

@@ -1,3 +1,4 @@
+#include "UniqueName.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -18,7 +19,7 @@ namespace {
 
 std::string tempDir(const char* tag) {
     auto dir = std::filesystem::temp_directory_path() /
-               ("qm-" + std::string(tag) + "-" + std::to_string(::getpid()));
+               ("qm-" + std::string(tag) + "-" + qmtest::uniqueSuffix());
     std::filesystem::remove_all(dir);
     return dir.string();
 }

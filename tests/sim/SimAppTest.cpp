@@ -1,6 +1,7 @@
 // quillmere-sim from the outside: one battle prints its events and then the
 // summary, the same bytes on every run (wall time aside); bad options and
 // files end with a message and exit code 2.
+#include "UniqueName.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,7 @@ struct SimRun {
 };
 
 SimRun sim(const std::string& args) {
-    const auto errFile = std::filesystem::temp_directory_path() / ("qm-sim-err-" + std::to_string(::getpid()));
+    const auto errFile = std::filesystem::temp_directory_path() / ("qm-sim-err-" + qmtest::uniqueSuffix());
     const std::string command = std::string(QM_SIM_PATH) + " " + args + " 2>" + errFile.string();
     SimRun r;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -71,7 +72,7 @@ TEST(QuillmereSim, ABattlePrintsItsEventsThenTheSummaryTheSameOnEveryRun) {
 }
 
 TEST(QuillmereSim, ScriptTapsAreLeftOutWithANote) {
-    const auto file = std::filesystem::temp_directory_path() / ("qm-sim-script-" + std::to_string(::getpid()));
+    const auto file = std::filesystem::temp_directory_path() / ("qm-sim-script-" + qmtest::uniqueSuffix());
     std::ofstream(file) << "{\"frame\": 10, \"tap\": [100, 100]}\n"
                            "{\"frame\": 20, \"build\": [7, 3], \"hero\": 40011}\n";
     const SimRun r = sim("--world 0 --map 0 --bot idle --max-minutes 1 --events --script " + file.string());

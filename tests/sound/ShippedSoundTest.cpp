@@ -66,8 +66,13 @@ TEST(ShippedSound, EveryEffectDecodesSoundsAndStaysUnderTheLimit) {
 
 class ShippedMusic : public ::testing::TestWithParam<const char*> {};
 
+std::string musicFile(std::string_view name) {
+    return std::string(QM_DEFAULT_ASSETS_DIR) + "/Sound/Music/" + std::string(name) + ".ogg";
+}
+
 TEST_P(ShippedMusic, TheLoopIsLongSoundsAndJoinsItsStartWithoutAClick) {
-    const AudioClipRef clip = Audio::loadClip(std::string("Sound/Music/") + GetParam());
+    // Listened to whole, decoded: the game itself streams it.
+    const AudioClipRef clip = Audio::decodeVorbis(musicFile(GetParam()));
     ASSERT_NE(clip, nullptr);
     ASSERT_EQ(clip->channels(), 2);
     EXPECT_GE(clip->length(), 60.0f);
@@ -102,8 +107,84 @@ TEST_P(ShippedMusic, TheLoopIsLongSoundsAndJoinsItsStartWithoutAClick) {
     }
 }
 
+TEST_P(ShippedMusic, TheSceneLoadsItCompressedAndAsLongAsTheDecodedFile) {
+    const AudioClipRef streamed = Audio::loadClip(std::string("Sound/Music/") + GetParam());
+    const AudioClipRef decoded = Audio::decodeVorbis(musicFile(GetParam()));
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_TRUE(streamed->streamed());
+    EXPECT_EQ(streamed->name(), GetParam());
+    EXPECT_EQ(streamed->frames(), decoded->frames());
+    EXPECT_EQ(streamed->channels(), decoded->channels());
+    EXPECT_EQ(streamed->frequency(), decoded->frequency());
+    // The file's bytes and nothing decoded: a small part of the whole clip.
+    EXPECT_EQ(streamed->bytes(), std::filesystem::file_size(musicFile(GetParam())));
+    EXPECT_LT(streamed->bytes() * 10, decoded->bytes());
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, ShippedMusic, ::testing::Values("BGM_UI_mainmenu", "BGM_Battle"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A streamed clip played round and round through a mixer at the clip's own
+// rate (so one mixed frame is one clip frame, no blending between frames)
+// gives exactly the file's decoded frames, lap after lap, also after the
+// voice moved on silently (the null device, a muted source) to somewhere
+// the decoder must seek to.
+struct StreamCase {
+    const char* name;
+    std::string file;
+    double skipSeconds;  // moved on silently first; negative counts from the end
+    double hearLaps;     // then heard for this many laps of the clip
+};
+
+class StreamedClip : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamedClip, PlaysTheDecodedFramesExactlyRoundTheLoop) {
+    const StreamCase& c = GetParam();
+    const std::string file = std::string(QM_DEFAULT_ASSETS_DIR) + c.file;
+    const AudioClipRef decoded = Audio::decodeVorbis(file);
+    const AudioClipRef streamed = Audio::streamVorbis(file);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_TRUE(streamed->streamed());
+    ASSERT_EQ(streamed->frames(), decoded->frames());
+    const int64_t frames = decoded->frames();
+    const int nch = decoded->channels();
+
+    AudioListener::volume = 1;
+    AudioListener::pause = false;
+    Mixer m(decoded->frequency());
+    const Mixer::VoiceId voice = m.play(m.openChannel(), streamed, 1, true);
+    ASSERT_NE(voice, 0u);
+    const int64_t skip = static_cast<int64_t>(c.skipSeconds * decoded->frequency()) + (c.skipSeconds < 0 ? frames : 0);
+    m.advance(static_cast<int>(skip));
+
+    const int64_t heard = static_cast<int64_t>(c.hearLaps * static_cast<double>(frames));
+    std::vector<float> block(2 * 1024);
+    int64_t wrong = 0, firstWrong = -1;
+    for (int64_t done = 0; done < heard; done += 1024) {
+        const int n = static_cast<int>(std::min<int64_t>(1024, heard - done));
+        m.mix(block.data(), n);
+        for (int i = 0; i < n; ++i) {
+            const int64_t at = (skip + done + i) % frames;
+            const float* want = &decoded->data()[static_cast<size_t>(at * nch)];
+            if (block[2 * i] != want[0] || block[2 * i + 1] != want[nch - 1]) {
+                if (firstWrong < 0) firstWrong = done + i;
+                ++wrong;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first wrong frame heard: " << firstWrong << " of a " << frames << "-frame clip";
+    EXPECT_TRUE(m.voiceAlive(voice));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedSound, StreamedClip,
+    ::testing::Values(StreamCase{"MusicFromTheStartPastTheJoin", "/Sound/Music/BGM_Battle.ogg", 0, 1.05},
+                      StreamCase{"MusicFromHalfwayAfterASilentStretch", "/Sound/Music/BGM_UI_mainmenu.ogg", 30, 0.1},
+                      StreamCase{"MusicSilentlyToJustBeforeTheJoin", "/Sound/Music/BGM_UI_mainmenu.ogg", -0.2, 0.05},
+                      StreamCase{"AShortEffectManyLaps", "/Sound/Effects/SFX_bravo2.ogg", 0, 4.5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShippedSound, AllOfItFitsInThreeMegabytes) {
     uintmax_t bytes = 0;

@@ -1,3 +1,4 @@
+#include "UniqueName.h"
 #include "storage/KvCypher.h"
 
 #include <gtest/gtest.h>
@@ -184,7 +185,7 @@ class TempFiles {
 public:
     TempFiles() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("quillmere-cypher-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+               ("quillmere-cypher-" + qmtest::uniqueSuffix() + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(dir_);
     }
     ~TempFiles() {

@@ -1,3 +1,4 @@
+#include "UniqueName.h"
 #include "storage/KvStorageLocal.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST_F(KvStorageLocalTest, AValueThatCannotBeEncipheredLeavesTheStoredOneAlone) 
 
 TEST_F(KvStorageLocalTest, ValuesSurviveReopeningTheStoreFile) {
     const auto path = std::filesystem::temp_directory_path() /
-                      ("quillmere-kvstorage-" + std::to_string(::getpid()) + ".db");
+                      ("quillmere-kvstorage-" + qmtest::uniqueSuffix() + ".db");
     std::filesystem::remove(path);
     ASSERT_TRUE(qm::Prefs::open(path.string()));
     KvStorageLocal::SetInt("shareMenu", 3);

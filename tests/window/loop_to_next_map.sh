@@ -13,16 +13,11 @@
 #   loop_to_next_map.sh GAME CLI SCRIPT WORKDIR
 set -uo pipefail
 game=$1 cli=$2 script=$3 work=$4
-command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run not installed; skipped"; exit 77; }
-rm -rf "$work"
-mkdir -p "$work/data"
-export QUILLMERE_DATA_DIR="$work/data"
+source "$(dirname "$0")/checks.sh"
 # The store page must not open a browser on the test machine.
 export QUILLMERE_STORE_URL="https://localhost.invalid/quillmere"
 # The first map's tutorial has its own check (tutorial_walk.sh); this one plays
 # as a player who has been through it.
-failures=0
-check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi; }
 
 frames=$(python3 -c 'import json,sys; print(max(json.loads(l)["frame"] for l in open(sys.argv[1]) if l.strip()) + 30)' "$script")
 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --size 640x360 \
@@ -37,15 +32,10 @@ check "no script line was refused" "! grep -q 'Script line' '$work/out.log'"
 check "the defender table was confirmed on both maps" "[ $(count 'Click OK Hero table') -eq 2 ]"
 check "Next on the win screen opened the second map's battle" "[ $(count 'Terrain layer: ') -eq 2 ]"
 
-"$cli" prefs dump >"$work/prefs.txt" 2>/dev/null
-ranking() { grep -A6 "^KvUserMapLevel0_$1 " "$work/prefs.txt" | grep '"ranking"' | head -1 | sed 's/.*"ranking": "\([-0-9]*\)".*/\1/'; }
+prefs_dump
 check "the first map keeps its gold ranking" "[ '$(ranking 0)' = 3 ]"
 check "the second map is open" "[ '$(ranking 1)' = 0 ]"
 check "the third map is still locked" "[ -z '$(ranking 2)' ] || [ '$(ranking 2)' = -1 ]"
 check "the first win's gift defender is owned" "grep -q '\"40021\"' '$work/prefs.txt'"
 
-if [ $failures -ne 0 ]; then
-    echo "--- game log ---"
-    grep -v '^\[info\]' "$work/out.log" | tail -40
-fi
-exit $((failures == 0 ? 0 : 1))
+finish

@@ -9,14 +9,9 @@
 #   scripted_battle.sh GAME CLI SCRIPT WORKDIR
 set -uo pipefail
 game=$1 cli=$2 script=$3 work=$4
-command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run not installed; skipped"; exit 77; }
-rm -rf "$work"
-mkdir -p "$work/data"
-export QUILLMERE_DATA_DIR="$work/data"
+source "$(dirname "$0")/checks.sh"
 # The first map's tutorial has its own check (tutorial_walk.sh); this one plays
 # as a player who has been through it.
-failures=0
-check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi; }
 
 # The first map's four waves last about 100 game seconds: at double speed
 # about 3000 frames, after 5 seconds of taps to get there.
@@ -32,14 +27,9 @@ check "every scripted command was played (the upgrade at 4,5 finds the defender 
 check "no script line was refused" "! grep -q 'Script line' '$work/out.log'"
 check "a picture of the end was saved" "[ -s '$work/end.png' ]"
 
-"$cli" prefs dump >"$work/prefs.txt" 2>/dev/null
-ranking() { grep -A6 "^KvUserMapLevel0_$1 " "$work/prefs.txt" | grep '"ranking"' | head -1 | sed 's/.*"ranking": "\([-0-9]*\)".*/\1/'; }
+prefs_dump
 check "the first map keeps its gold ranking" "[ '$(ranking 0)' = 3 ]"
 check "the second map is open" "[ '$(ranking 1)' = 0 ]"
 check "the first win's gift defender is owned" "grep -q '\"40021\"' '$work/prefs.txt'"
 
-if [ $failures -ne 0 ]; then
-    echo "--- game log ---"
-    grep -v '^\[info\]' "$work/out.log" | tail -40
-fi
-exit $((failures == 0 ? 0 : 1))
+finish

@@ -12,13 +12,9 @@
 #   tutorial_walk.sh GAME CLI SCRIPT WORKDIR
 set -uo pipefail
 game=$1 cli=$2 script=$3 work=$4
-command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run not installed; skipped"; exit 77; }
-rm -rf "$work"
-mkdir -p "$work/data" "$work/shots"
-export QUILLMERE_DATA_DIR="$work/data"
+source "$(dirname "$0")/checks.sh"
+mkdir -p "$work/shots"
 export QUILLMERE_STORE_URL="https://localhost.invalid/quillmere"
-failures=0
-check() { if eval "$2"; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi; }
 
 check "the script holds taps only" "! grep -Eq '\"(build|upgrade|sell|target|skill|speed)\"' '$script'"
 frames=$(python3 -c 'import json,sys; print(max(json.loads(l)["frame"] for l in open(sys.argv[1]) if l.strip()) + 240)' "$script")
@@ -34,13 +30,8 @@ echo "$outcome"
 check "the first map was won" "grep -q '\"result\":\"win\"' <<<'$outcome'"
 check "the tutorial ended once" "[ \$(grep -c 'Finish guideStep = ' '$work/out.log') -eq 1 ]"
 
-"$cli" prefs dump >"$work/prefs.txt" 2>/dev/null
+prefs_dump
 check "the tutorial is stored as finished" "grep -Eq '^GuideStep +int +94\$' '$work/prefs.txt'"
 shots=$(grep -c '"screenshot"' "$script")
 check "a picture of every step was taken" "[ \$(ls '$work/shots' | grep -c '\\.png\$') -eq $shots ]"
-
-if [ $failures -ne 0 ]; then
-    echo "--- game log ---"
-    grep -v '^\[info\]' "$work/out.log" | tail -40
-fi
-exit $((failures == 0 ? 0 : 1))
+finish

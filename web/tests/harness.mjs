@@ -1,0 +1,84 @@
+// What the web checks share: the server on a free loopback port, Debian's
+// Chromium started headless with WebGL 2 on SwiftShader, and a phone-sized
+// touch page that waits for the game's first frame.
+import { chromium } from 'playwright-core';
+import { fileURLToPath } from 'node:url';
+import { dirname, resolve } from 'node:path';
+import { existsSync } from 'node:fs';
+import { startServer } from '../../tools/web/serve.mjs';
+
+export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const SITE = process.env.QM_WEB_SITE || resolve(ROOT, 'build-web/site');
+export const LANDSCAPE = { width: 844, height: 390 };
+export const PORTRAIT = { width: 390, height: 844 };
+
+export function chromiumPath() {
+  for (const p of [process.env.QM_CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser'])
+    if (p && existsSync(p)) return p;
+  throw new Error('no Chromium: install Debian\'s chromium package');
+}
+
+export async function startAll() {
+  const server = await startServer(SITE, { port: 0, roots: { '/fixtures': resolve(ROOT, 'tests/fixtures') } });
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox',
+           '--autoplay-policy=no-user-gesture-required',
+           // Headless Chromium paces frames to a slow virtual display otherwise.
+           '--disable-gpu-vsync', '--disable-frame-rate-limit'],
+  });
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  return { server, browser, base, async close() { await browser.close(); server.close(); } };
+}
+
+// A phone: touch, one pixel per CSS pixel (SwiftShader draws every pixel on the CPU).
+export async function phone(browser, viewport = LANDSCAPE, context = null) {
+  const ctx = context || await browser.newContext({ viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  return { ctx, page, errors };
+}
+
+export async function open(page, base, query = '', timeout = 60000) {
+  await page.goto(base + (query ? '?' + query : ''));
+  await page.waitForFunction(() => window.quillmere && window.quillmere.firstFrameAt > 0, null, { timeout });
+}
+
+// Waits for the game to run this many more frames (the page counts them
+// through requestAnimationFrame, as the game is driven).
+export async function frames(page, n) {
+  await page.evaluate((count) => new Promise((done) => {
+    let left = count;
+    const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }), n);
+}
+
+// A picture of the game's next drawn frame, as the game itself writes it
+// (a PNG buffer): headless Chromium's own screenshots wait for a compositor
+// frame that never comes with the frame-rate limit off.
+let shots = 0;
+export async function shot(page) {
+  const file = `/shot-${++shots}.png`;
+  const ok = await page.evaluate((f) => new Promise((done) => {
+    const page = window.quillmere;
+    page.onShot = (name, good) => { if (name === f) done(good); };
+    page.shotRequest = f;
+  }), file);
+  if (!ok) throw new Error('the game could not write ' + file);
+  const bytes = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), file);
+  return Buffer.from(bytes);
+}
+
+// A finger down, held for a few frames, and lifted: a tap as a phone gives
+// it (the game sees the press and the release in different frames).
+export async function tap(page, x, y) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 7 }] });
+  await frames(page, 3);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
