@@ -59,6 +59,7 @@ constexpr const char* kUsage =
     "  --heroes ID,...       the defenders chosen (and owned) for this run, at most five\n"
     "                        level-1 ids like 40011,40031; not stored unless the game\n"
     "                        saves the roster for another reason\n"
+    "  --tutorial-done       play as a player who has been through the first map's tutorial\n"
     "F12 saves a screenshot to $XDG_PICTURES_DIR or ~/Pictures/Quillmere.\n"
     "QUILLMERE_DATA_DIR chooses the data directory, QUILLMERE_ASSETS the assets root.\n";
 
@@ -76,6 +77,7 @@ struct Flags {
     std::string script;
     std::string record;
     std::vector<int> heroes;  // empty: the player's own choice
+    bool tutorialDone = false;
 };
 
 // "40011,40031": level-1 defender ids, at most five, no repeats.
@@ -155,6 +157,10 @@ int parseFlags(int argc, char** argv, Flags& f) {
             std::printf("quillmere %s\n%s", qm::Application::version().c_str(), kUsage);
             return -1;
         }
+        if (a == "--tutorial-done") {
+            f.tutorialDone = true;
+            continue;
+        }
         if (a == "--fullscreen") {
             f.fullscreen = true;
             continue;
@@ -232,6 +238,8 @@ int main(int argc, char** argv) {
         TxtTrans::SetLang(flags.lang);
     }
     registerScenes();
+    // Checks of the battle and the loop that are not about the tutorial.
+    if (flags.tutorialDone) GS::guideStep = GS::EndGuideStep;
     // A developer's way straight to a map: the same record the map board sets.
     if (flags.world >= 0) KvUserMap::Instance().currentWorldLevel = flags.world;
     if (flags.map >= 0) KvUserMap::Instance().currentMapLevel = flags.map;

@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/BattlePopups.h"
+#include "scenes/GuidePanels.h"
 #include "scenes/HeroInfoSheet.h"
 #include "scenes/SkillShopScreen.h"
 #include "scenes/KitWidgets.h"
@@ -617,6 +618,8 @@ BattleHud buildHud(const BattleWorld& world) {
     // Over the result screens: the fail screen opens the shop.
     hud.ui->skillShop = buildTeemoSkillTable(screen.safeArea);
     hud.ui->heroInfoSheet = buildHeroInfoSheet(screen.safeArea);
+    // The first map's tutorial, over everything it points at.
+    buildBattleGuide(screen.safeArea, lang, findDeep(screen.safeArea, "BtnLightning"));
     placeWorldMarkers(world.play, world.view.camera);
     return hud;
 }

@@ -12,6 +12,7 @@
 #include "scenes/HouseAdCards.h"
 #include "scenes/KitWidgets.h"
 #include "scenes/SceneKit.h"
+#include "scenes/GuidePanels.h"
 #include "scenes/HeroInfoSheet.h"
 #include "scenes/HeroTableScreen.h"
 #include "scenes/PlayTimePanels.h"
@@ -128,6 +129,8 @@ void buildSelectIndexScene() {
     TeemoSkillTable* skills = buildTeemoSkillTable(tables);
     manager->TeemoSkillTable = skills->gameObject();
     manager->TeemoSkillScript = skills;
+    // The first map's tutorial points at the sheet's and the tables' buttons.
+    buildMapGuide(sheets, words, sheet, heroTable->gameObject(), skills->gameObject());
     // The play-time limit's panels, over everything when a battle may not start.
     manager->SetPlaytimePlanel = buildSetPlaytimePanel(sheets);
     manager->EndPlaytimePlanel = buildEndPlaytimePanel(sheets);

@@ -13,7 +13,7 @@
 #include "data/SkillData.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
-#include "screens/MapGuideHooks.h"
+#include "screens/GuideMapController.h"
 #include "sound/SoundManager.h"
 #include "text/TxtTrans.h"
 
@@ -264,7 +264,7 @@ void HeroInfoTable::press_Prev() {
 
 void HeroInfoTable::pressClose() {
     SoundManager::playButtonCommon();
-    MapGuideHooks::get().showGuideSelectHero();
+    GuideMapController::onHeroInfoClosed();
     if (SceneManager::GetActiveScene().name == sceneName::play) BattleScreens::get().showGame(false);
     if (HeroStage) HeroStage->SetActive(false);
     gameObject()->SetActive(false);

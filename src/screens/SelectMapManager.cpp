@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "screens/HeroInfoTable.h"
-#include "screens/MapGuideHooks.h"
+#include "screens/GuideMapController.h"
 #include "screens/PopupAlert.h"
 #include "screens/TeemoSkillTable.h"
 #include "sound/SoundManager.h"
@@ -104,14 +104,14 @@ void SelectMapManager::SelectMapBtnClick(int idLevel) {
     if (textSelectedMap)
         textSelectedMap->text = TxtTrans::s05_Map + std::to_string(progress.currentWorldLevel + 1) + "." +
                                 std::to_string(idLevel + 1);
-    MapGuideHooks::get().showGuideInfoHero();
+    GuideMapController::onMapPicked();
 }
 
 void SelectMapManager::afterClickOkHeroTable() {
     Log::info("Click OK Hero table");
     if (HeroManage::Instance().heroList.empty()) return;
     if (TeemoSkillTable) TeemoSkillTable->SetActive(true);
-    MapGuideHooks::get().showGuideSelectTeemoSkill();
+    GuideMapController::onHeroChoiceConfirmed();
 }
 
 void SelectMapManager::afterCloseHeroTabel() {
@@ -121,7 +121,7 @@ void SelectMapManager::afterCloseHeroTabel() {
 }
 
 void SelectMapManager::OnClickOkTeemoSkill() {
-    MapGuideHooks::get().disableGuidePanel();
+    GuideMapController::onSkillChoiceConfirmed();
     enterBattleOrShowPlayTimePanel(SetPlaytimePlanel.get(), EndPlaytimePlanel.get(), "SelectMapManager");
 }
 

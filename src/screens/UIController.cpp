@@ -12,6 +12,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "screens/GiftItem.h"
+#include "screens/GuideController.h"
 #include "screens/HeroInfoTable.h"
 #include "screens/TeemoSkillTable.h"
 #include "screens/RatePopup.h"
@@ -385,3 +386,37 @@ void UIController::closeSkillShop() {
 }
 
 bool UIController::isSkillShopShowing() const { return skillShop && skillShop->gameObject()->activeSelf(); }
+
+// ---- the tutorial ----
+
+namespace {
+GuideController* guide() { return GuideController::instance.get(); }
+}  // namespace
+
+void UIController::guide1Monster2rdWave() {
+    if (GuideController* g = guide()) g->guide1Monster2rdWave();
+}
+void UIController::guide1MonsterAppear() {
+    if (GuideController* g = guide()) g->guide1MonsterAppear();
+}
+void UIController::ShowGuideTeemoSkill() {
+    if (GuideController* g = guide()) g->ShowGuideTeemoSkill();
+}
+void UIController::checkGuideDestroyTree() {
+    if (GuideController* g = guide()) g->checkGuideDestroyTree();
+}
+void UIController::checkGuide6() {
+    if (GuideController* g = guide()) g->checkGuide6();
+}
+void UIController::hideGuidePanelTeemo() {
+    if (GuideController* g = guide()) g->hideGuidePanelTeemo();
+}
+void UIController::checkGuide1() {
+    if (GuideController* g = guide()) g->checkGuide1();
+}
+void UIController::checkGuide3(const GridItemModel& record) {
+    if (GuideController* g = guide()) g->checkGuide3(record);
+}
+void UIController::checkGuide5() {
+    if (GuideController* g = guide()) g->checkGuide5();
+}

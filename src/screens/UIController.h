@@ -77,6 +77,16 @@ public:
     void openSkillShop(std::function<void()> onClose) override;
     void closeSkillShop() override;
     bool isSkillShopShowing() const;
+    // The tutorial's hooks, handed to the battle's GuideController.
+    void guide1Monster2rdWave() override;
+    void guide1MonsterAppear() override;
+    void ShowGuideTeemoSkill() override;
+    void checkGuideDestroyTree() override;
+    void checkGuide6() override;
+    void hideGuidePanelTeemo() override;
+    void checkGuide1() override;
+    void checkGuide3(const GridItemModel& record) override;
+    void checkGuide5() override;
 
     // ---- the result screens ----
     void showStar(int nuStar, int i);

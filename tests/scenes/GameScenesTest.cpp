@@ -52,9 +52,12 @@ protected:
         ASSERT_FALSE(boxes.empty());
         tap(boxes.back()->btnYes->gameObject());
     }
-    // After a map is chosen: on past the defender table and the skill shop.
+    // After a map is chosen: on past the first defender's sheet (the
+    // tutorial opens it when a new player picks the first map), the
+    // defender table and the skill shop.
     void startChosenMap() {
         frames(1);
+        if (GameObject* close = shownNamed("BtnCloseInfo")) tap(close);
         GameObject* next = shownNamed("BtnOKHeroSelect");
         ASSERT_NE(next, nullptr);
         tap(next);

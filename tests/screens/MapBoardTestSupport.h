@@ -5,6 +5,7 @@
 // shop's buttons, the message box on top.
 #include <string>
 
+#include "core/GS.h"
 #include "core/Names.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -43,6 +44,10 @@ protected:
         SceneTest::SetUp();
         HeroManage::resetForTests();
         KvUserInfo::resetForTests();
+        // The board as a player who has been through the first map's
+        // tutorial sees it: no tutorial sheet over the defender table.
+        GS::ensureLoaded();
+        GS::guideStep = GS::EndGuideStep;
     }
     void TearDown() override {
         HeroManage::resetForTests();

@@ -16,10 +16,12 @@ game=$1 cli=$2 script=$3 work=$4
 source "$(dirname "$0")/checks.sh"
 # The store page must not open a browser on the test machine.
 export QUILLMERE_STORE_URL="https://localhost.invalid/quillmere"
+# The first map's tutorial has its own check (tutorial_walk.sh); this one plays
+# as a player who has been through it.
 
 frames=$(python3 -c 'import json,sys; print(max(json.loads(l)["frame"] for l in open(sys.argv[1]) if l.strip()) + 30)' "$script")
 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --size 640x360 \
-    --fixed-step --script "$script" --frames "$frames" --screenshot "$work/end.png" >"$work/out.log" 2>&1
+    --tutorial-done --fixed-step --script "$script" --frames "$frames" --screenshot "$work/end.png" >"$work/out.log" 2>&1
 status=$?
 count() { grep -c -- "$1" "$work/out.log"; }
 check "the game ran and quit cleanly" "[ $status -eq 0 ]"

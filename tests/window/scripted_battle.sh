@@ -10,11 +10,13 @@
 set -uo pipefail
 game=$1 cli=$2 script=$3 work=$4
 source "$(dirname "$0")/checks.sh"
+# The first map's tutorial has its own check (tutorial_walk.sh); this one plays
+# as a player who has been through it.
 
 # The first map's four waves last about 100 game seconds: at double speed
 # about 3000 frames, after 5 seconds of taps to get there.
 xvfb-run -a -s "-screen 0 1280x720x24" "$game" --size 640x360 \
-    --fixed-step --script "$script" --frames 3500 --screenshot "$work/end.png" >"$work/out.log" 2>&1
+    --tutorial-done --fixed-step --script "$script" --frames 3500 --screenshot "$work/end.png" >"$work/out.log" 2>&1
 status=$?
 check "the game ran and quit cleanly" "[ $status -eq 0 ]"
 outcome=$(grep '^Battle over: ' "$work/out.log" | head -1)
