@@ -28,7 +28,10 @@ export XDG_CONFIG_HOME="$HOMEDIR/config" XDG_DATA_HOME="$HOMEDIR/data" \
        XDG_CACHE_HOME="$HOMEDIR/cache" XDG_RUNTIME_DIR="$HOMEDIR/runtime" \
        QT_QPA_PLATFORM=offscreen
 
-if ! tiled --export-formats 2>/dev/null | grep -qx '[[:space:]]*json1'; then
+# The list is read whole before it is searched: with pipefail, grep -q leaving
+# at the first match could cut Tiled off mid-list and fail the pipe.
+formats=$(tiled --export-formats 2>/dev/null || true)
+if ! grep -qx '[[:space:]]*json1' <<<"$formats"; then
   echo "export_maps: this Tiled offers no json1 export (its libjson1 plugin is missing)" >&2
   exit 1
 fi
