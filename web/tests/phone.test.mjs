@@ -141,7 +141,7 @@ describe('the phone build', () => {
   });
 
   test('the first load (wasm, script and data) stays within 1.5 MB gzipped',
-       { todo: 'the game is at about 1.9 MB gzipped: the wasm alone is 1.25 MB' }, () => {
+       { todo: 'the game is at about 3.4 MB gzipped: the wasm 1.43 MB, the data with the sound 1.92 MB' }, () => {
     let total = 0;
     for (const f of ['quillmere.wasm', 'quillmere.js', 'quillmere.data'])
       total += gzipSync(readFileSync(resolve(SITE, f)), { level: 9 }).length;
