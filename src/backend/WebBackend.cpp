@@ -59,6 +59,7 @@ struct WebGame {
     int frame = 0;
     int dw = 0, dh = 0;
     double lastMs = 0;
+    double borrowed = 0;  // seconds the last frame ran ahead of the clock to make a tick
     bool drawn = false;
     int status = 0;
 };
@@ -75,8 +76,13 @@ void finish(WebGame& g) {
 
 void step(void* arg) {
     WebGame& g = *static_cast<WebGame*>(arg);
-    ++g.frame;
     const double nowMs = emscripten_get_now();
+    // A screen faster than the game's 60 ticks a second (a 90 or 120 Hz phone,
+    // a browser without a frame limit) would run frames without a tick: their
+    // taps would begin and end where no tick sees them. Such a frame waits,
+    // its events stay queued, and the picture on screen stays as it is.
+    if (!g.options.fixedStep && (nowMs - g.lastMs) / 1000.0 - g.borrowed < Engine::kFixedStep - 0.0005) return;
+    ++g.frame;
     Input::beginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -93,8 +99,11 @@ void step(void* arg) {
 
     // A tab in the background gets no frames; when it comes back, the time
     // away is not played out in one catch-up burst.
-    const double realDt = std::min((nowMs - g.lastMs) / 1000.0, 0.25);
+    double realDt = std::min((nowMs - g.lastMs) / 1000.0, 0.25) - g.borrowed;
     g.lastMs = nowMs;
+    // A frame a hair short of a tick still makes one; the next pays it back.
+    g.borrowed = std::max(0.0, Engine::kFixedStep - realDt);
+    realDt += g.borrowed;
     const double dt = g.options.fixedStep ? Engine::kFixedStep : realDt;
     g.drawn = false;
     Engine::frame(dt);

@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <system_error>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+// In the browser a page is opened by the page, and the browser knows
+// whether it is online: no processes, no network interfaces.
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -14,6 +19,7 @@
 #include <sys/wait.h>
 
 extern char** environ;
+#endif
 
 namespace qm {
 namespace {
@@ -39,6 +45,7 @@ void Application::Quit() { app().quit = true; }
 bool Application::quitRequested() { return app().quit; }
 void Application::resetQuit() { app().quit = false; }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 // Browsers opened for the player; reaped without waiting, so a browser that
 // stays in the foreground never holds up the game's frame.
@@ -55,6 +62,7 @@ void reapOpenedBrowsers() {
     });
 }
 } // namespace
+#endif
 
 bool Application::OpenURL(const std::string& url) {
     const size_t scheme = url.rfind("https://", 0) == 0 ? 8 : url.rfind("http://", 0) == 0 ? 7 : 0;
@@ -69,6 +77,15 @@ bool Application::OpenURL(const std::string& url) {
 
 bool Application::spawnOpener(const std::string& target) {
     if (app().opener) return app().opener(target);
+#ifdef __EMSCRIPTEN__
+    // Only web addresses come here in the browser (a folder has no page).
+    if (target.rfind("http", 0) != 0) {
+        Log::warning("OpenURL: cannot start xdg-open for " + target);
+        return false;
+    }
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, target.c_str());
+    return true;
+#else
     reapOpenedBrowsers();
     // The address is one argument to xdg-open; no shell ever sees it.
     pid_t pid = 0;
@@ -82,6 +99,7 @@ bool Application::spawnOpener(const std::string& target) {
     }
     openedBrowsers().push_back(pid);
     return true;
+#endif
 }
 
 bool Application::OpenFolder(const std::string& path) {
@@ -108,6 +126,9 @@ std::string Application::version() {
 
 bool Application::internetReachable() {
     if (app().reachability) return *app().reachability;
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool found = false;
@@ -124,6 +145,7 @@ bool Application::internetReachable() {
     }
     freeifaddrs(list);
     return found;
+#endif
 }
 
 void Application::setReachabilityOverride(std::optional<bool> reachable) { app().reachability = reachable; }

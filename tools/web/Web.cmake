@@ -28,6 +28,13 @@ add_library(SQLite::SQLite3 STATIC IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${QM_WEB_DEPS}/lib/libsqlite3.a"
                       INTERFACE_INCLUDE_DIRECTORIES "${QM_WEB_DEPS}/include")
 
+# Ogg Vorbis decoding for the music and effects: the same target name the
+# desktop's pkg-config gives, so the platform links it the same way.
+add_library(PkgConfig::QM_VORBIS INTERFACE IMPORTED)
+target_include_directories(PkgConfig::QM_VORBIS SYSTEM INTERFACE "${QM_WEB_DEPS}/include")
+target_link_libraries(PkgConfig::QM_VORBIS INTERFACE
+  "${QM_WEB_DEPS}/lib/libvorbisfile.a" "${QM_WEB_DEPS}/lib/libvorbis.a" "${QM_WEB_DEPS}/lib/libogg.a")
+
 # SDL2 and its font and image libraries, static.
 add_library(qm_web_sdl INTERFACE)
 target_include_directories(qm_web_sdl SYSTEM INTERFACE "${QM_WEB_DEPS}/include/SDL2" "${QM_WEB_DEPS}/include")

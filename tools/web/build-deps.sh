@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the C libraries the phone build links (SDL2, SDL2_ttf, SDL2_image,
-# freetype, SQLite, mbed TLS) for WebAssembly from Debian's own source
+# freetype, SQLite, mbed TLS, Ogg and Vorbis) for WebAssembly from Debian's own source
 # packages, at the very versions this machine's -dev packages carry, so the
 # web game and the desktop game run the same library code.
 #
@@ -19,7 +19,8 @@ EMCMAKE_TC=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 # source package -> the host package whose installed version pins it
 PINS=(libsdl2:libsdl2-dev libsdl2-ttf:libsdl2-ttf-dev libsdl2-image:libsdl2-image-dev
-      freetype:libfreetype-dev sqlite3:libsqlite3-dev mbedtls:libmbedtls-dev)
+      freetype:libfreetype-dev sqlite3:libsqlite3-dev mbedtls:libmbedtls-dev
+      libogg:libogg-dev libvorbis:libvorbis-dev)
 
 declare -A VERSION
 for pin in "${PINS[@]}"; do
@@ -120,6 +121,37 @@ cp "$WORK/build-sqlite3/sqlite3.h" "$WORK/build-sqlite3/sqlite3ext.h" "$PREFIX/i
 MBED=$(fetch mbedtls)
 emcmake_build mbedtls "$MBED" -DENABLE_PROGRAMS=OFF -DENABLE_TESTING=OFF -DUSE_SHARED_MBEDTLS_LIBRARY=OFF \
   -DUSE_STATIC_MBEDTLS_LIBRARY=ON -DMBEDTLS_FATAL_WARNINGS=OFF
+
+# Ogg and Vorbis: the decoder of the game's music and effects (vorbisfile).
+# Their build scripts probe the compiler in ways emcc fails, and the sources
+# are plain C: compiled here as their own makefiles list them.
+emcc_lib() { # archive objdir cflags... -- sources...
+  local lib=$1 objs=$2; shift 2
+  local flags=() srcs=() o
+  while [ "$1" != -- ]; do flags+=("$1"); shift; done; shift
+  mkdir -p "$objs"
+  for f in "$@"; do
+    o=$objs/$(basename "${f%.c}").o
+    emcc -O2 "${flags[@]}" -c "$f" -o "$o"
+    srcs+=("$o")
+  done
+  emar rcs "$PREFIX/lib/$lib" "${srcs[@]}"
+}
+OGG=$(fetch libogg)
+log "building ogg"
+mkdir -p "$PREFIX/include/ogg" "$PREFIX/include/vorbis"
+sed -e 's/@INCLUDE_INTTYPES_H@/1/; s/@INCLUDE_STDINT_H@/1/; s/@INCLUDE_SYS_TYPES_H@/1/' \
+    -e 's/@SIZE16@/int16_t/; s/@USIZE16@/uint16_t/; s/@SIZE32@/int32_t/; s/@USIZE32@/uint32_t/' \
+    -e 's/@SIZE64@/int64_t/; s/@USIZE64@/uint64_t/' \
+    "$OGG/include/ogg/config_types.h.in" >"$PREFIX/include/ogg/config_types.h"
+cp "$OGG/include/ogg/ogg.h" "$OGG/include/ogg/os_types.h" "$PREFIX/include/ogg/"
+emcc_lib libogg.a "$WORK/build-ogg" -I"$PREFIX/include" -- "$OGG/src/bitwise.c" "$OGG/src/framing.c"
+VORBIS=$(fetch libvorbis)
+log "building vorbis"
+cp "$VORBIS"/include/vorbis/*.h "$PREFIX/include/vorbis/"
+emcc_lib libvorbis.a "$WORK/build-vorbis" -I"$PREFIX/include" -I"$VORBIS/lib" -- \
+  "$VORBIS"/lib/{mdct,smallft,block,envelope,window,lsp,lpc,analysis,synthesis,psy,info,floor1,floor0,res0,mapping0,registry,codebook,sharedbook,lookup,bitrate}.c
+emcc_lib libvorbisfile.a "$WORK/build-vorbisfile" -I"$PREFIX/include" -I"$VORBIS/lib" -- "$VORBIS/lib/vorbisfile.c"
 
 for pin in "${PINS[@]}"; do echo "${pin%%:*} ${VERSION[${pin%%:*}]}"; done >"$PREFIX/VERSIONS"
 rm -rf "$WORK"

@@ -26,6 +26,16 @@ function colours(png) {
   return seen.size;
 }
 
+// Where the buttons are on an 844 x 390 screen, from the title of a first
+// start to the first map's battle: the language popup's Close, Play, the
+// play-time offer's "Ignore and Play", the first gifts' OK, season 1, map 1,
+// Next under the defenders, OK under the Mother Tree's skills.
+const TITLE_TO_SEASONS = [[421, 307], [222, 260], [332, 322], [422, 277]];
+const SEASONS_TO_BATTLE = [[285, 212], [257, 97], [499, 338], [645, 327]];
+async function taps(page, points) {
+  for (const [x, y] of points) { await tap(page, x, y); await page.waitForTimeout(1500); }
+}
+
 function glyphWarnings(page) {
   const lines = [];
   page.on('console', (m) => { if (/no glyph/.test(m.text())) lines.push(m.text()); });
@@ -58,12 +68,7 @@ describe('the phone build', () => {
     const { ctx, page, errors } = await phone(all.browser);
     await open(page, all.base, 'no-offline');
     await page.waitForTimeout(2500);
-    // Where the buttons are on an 844 x 390 screen: Play, season 1, map 1.
-    await tap(page, 223, 267);
-    await page.waitForTimeout(1500);
-    await tap(page, 284, 212);
-    await page.waitForTimeout(1500);
-    await tap(page, 257, 97);
+    await taps(page, [...TITLE_TO_SEASONS, ...SEASONS_TO_BATTLE]);
     await page.waitForTimeout(3000);
     const hud = { x: 95, y: 10, width: 75, height: 30 };  // the mushrooms
     const before = await shot(page);
@@ -100,10 +105,7 @@ describe('the phone build', () => {
     const missing = glyphWarnings(page);
     await open(page, all.base, 'no-offline&lang=JP');
     await page.waitForTimeout(2500);
-    await tap(page, 223, 267);
-    await page.waitForTimeout(1500);
-    await tap(page, 284, 212);
-    await page.waitForTimeout(1500);
+    await taps(page, [...TITLE_TO_SEASONS, SEASONS_TO_BATTLE[0]]);
     assert.deepEqual(missing, []);
     assert.deepEqual(errors, []);
     await ctx.close();
@@ -139,7 +141,7 @@ describe('the phone build', () => {
   });
 
   test('the first load (wasm, script and data) stays within 1.5 MB gzipped',
-       { todo: 'the game is at about 1.9 MB gzipped: the wasm alone is 1.25 MB' }, () => {
+       { todo: 'the game is at about 3.4 MB gzipped: the wasm 1.43 MB, the data with the sound 1.92 MB' }, () => {
     let total = 0;
     for (const f of ['quillmere.wasm', 'quillmere.js', 'quillmere.data'])
       total += gzipSync(readFileSync(resolve(SITE, f)), { level: 9 }).length;
