@@ -110,8 +110,7 @@ void Touch_drag_rotate_scale_control::drop() {
 
 void Touch_drag_rotate_scale_control::OnDisable() {
     if (dragging_) drop();
-    fingerOnModel_ = false;
-    held_ = 0;
+    touch_.reset();
     lastDistance_ = -1;
 }
 
@@ -120,10 +119,10 @@ void Touch_drag_rotate_scale_control::Update() {
     const int count = Input::touchCount();
 
     if (dragging_) {
-        const Touch* f = Input::findTouch(finger_);
+        const Touch* f = Input::findTouch(touch_.finger);
         if (!f || f->phase == TouchPhase::Ended || f->phase == TouchPhase::Canceled) {
             drop();
-            fingerOnModel_ = false;
+            touch_.onTarget = false;
         } else {
             grab_.follow(*t, f->position);
         }
@@ -133,34 +132,18 @@ void Touch_drag_rotate_scale_control::Update() {
     if (count == 1) {
         lastDistance_ = -1;
         const Touch& touch = Input::GetTouch(0);
-        const bool down = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
-        if (touch.phase == TouchPhase::Began) {
-            finger_ = touch.fingerId;
-            fingerOnModel_ = true;
-            held_ = 0;
-        }
-        if (is_dragable && fingerOnModel_ && down && touch.fingerId == finger_) {
-            if (dragcontrol::rayHitsNamed(touch.position, gameObject()->name)) {
-                held_ += Time::unscaledDeltaTime();
-                if (held_ >= long_touch_drag_time) {
-                    dragging_ = true;
-                    t->setLocalScale(t->localScale() * dragcontrol::kPickScale);
-                    grab_.start(*t, touch.position);
-                    return;
-                }
-            } else {
-                // Slid off the model: no longer a long touch on it.
-                fingerOnModel_ = false;
-                held_ = 0;
-            }
+        if (touch_.update(touch, is_dragable, long_touch_drag_time, [this](Vector2 at) { return dragcontrol::rayHitsNamed(at, gameObject()->name); })) {
+            dragging_ = true;
+            t->setLocalScale(t->localScale() * dragcontrol::kPickScale);
+            grab_.start(*t, touch.position);
+            return;
         }
         if (is_rotation && touch.phase == TouchPhase::Moved)
             dragcontrol::turnModel(*t, touch.deltaPosition, rotation_speed);
         return;
     }
 
-    fingerOnModel_ = false;
-    held_ = 0;
+    touch_.reset();
     if (count == 2 && is_scale) {
         dragcontrol::pinchScale(*t, lastDistance_, scale_speed, min_scale, max_scale);
         return;

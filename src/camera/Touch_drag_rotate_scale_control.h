@@ -10,7 +10,9 @@
 // hits an object of the model's own name, so its collider sits on the
 // object carrying this component (or on a child of the same name).
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/Math.h"
+#include "platform/Time.h"
 
 namespace qm {
 class TemplateSettings;
@@ -44,6 +46,37 @@ void wheelScale(qm::Transform& t, float minScale, float maxScale);
 void pinchScale(qm::Transform& t, float& lastDistance, float speed, float minScale, float maxScale);
 // Moves an interface element by a movement in screen pixels.
 void moveElement(qm::ui::RectTransform& element, qm::Vector2 screenDelta);
+
+// A long touch of one finger on a thing: it must begin on the thing and
+// stay on it for the hold time (real seconds) before the thing is picked up.
+struct LongTouch {
+    int finger = 0;
+    bool onTarget = false;  // the current touch began on the thing and stayed there
+    float held = 0;
+
+    void reset() {
+        onTarget = false;
+        held = 0;
+    }
+    // One frame of the single touch; `over` is asked only while it matters.
+    // True on the frame the hold time is reached.
+    template <class Over>
+    bool update(const qm::Touch& touch, bool enabled, float holdTime, Over over) {
+        const bool down = touch.phase != qm::TouchPhase::Ended && touch.phase != qm::TouchPhase::Canceled;
+        if (touch.phase == qm::TouchPhase::Began) {
+            finger = touch.fingerId;
+            onTarget = true;
+            held = 0;
+        }
+        if (!enabled || !onTarget || !down || touch.fingerId != finger) return false;
+        if (!over(touch.position)) {
+            reset();  // slid off the thing: no longer a long touch on it
+            return false;
+        }
+        held += qm::Time::unscaledDeltaTime();
+        return held >= holdTime;
+    }
+};
 
 // Keeps a picked-up model under the pointer at the depth it was picked at.
 struct DepthGrab {
@@ -84,9 +117,7 @@ private:
     qm::Quaternion startRotation_{1, 0, 0, 0};
     bool recorded_ = false;
     bool dragging_ = false;
-    int finger_ = 0;
-    bool fingerOnModel_ = false;  // the current one-finger touch began on the model and stayed there
-    float held_ = 0;
+    dragcontrol::LongTouch touch_;
     float lastDistance_ = -1;     // finger distance last frame, -1 without two fingers
     dragcontrol::DepthGrab grab_;
 };

@@ -34,8 +34,7 @@ void Touch_drag_rotate_scale_control_ui::drop() {
 
 void Touch_drag_rotate_scale_control_ui::OnDisable() {
     if (dragging_) drop();
-    fingerOnElement_ = false;
-    held_ = 0;
+    touch_.reset();
     lastDistance_ = -1;
 }
 
@@ -44,10 +43,10 @@ void Touch_drag_rotate_scale_control_ui::Update() {
     const int count = Input::touchCount();
 
     if (dragging_) {
-        const Touch* f = Input::findTouch(finger_);
+        const Touch* f = Input::findTouch(touch_.finger);
         if (!f || f->phase == TouchPhase::Ended || f->phase == TouchPhase::Canceled) {
             drop();
-            fingerOnElement_ = false;
+            touch_.onTarget = false;
         } else if (auto* rect = GetComponent<ui::RectTransform>()) {
             dragcontrol::moveElement(*rect, f->deltaPosition);
         }
@@ -57,32 +56,17 @@ void Touch_drag_rotate_scale_control_ui::Update() {
     if (count == 1) {
         lastDistance_ = -1;
         const Touch& touch = Input::GetTouch(0);
-        const bool down = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
-        if (touch.phase == TouchPhase::Began) {
-            finger_ = touch.fingerId;
-            fingerOnElement_ = true;
-            held_ = 0;
-        }
-        if (is_dragable && fingerOnElement_ && down && touch.fingerId == finger_) {
-            if (over(touch.position)) {
-                held_ += Time::unscaledDeltaTime();
-                if (held_ >= long_touch_drag_time) {
-                    dragging_ = true;
-                    t->setLocalScale(t->localScale() * dragcontrol::kPickScale);
-                    return;
-                }
-            } else {
-                fingerOnElement_ = false;
-                held_ = 0;
-            }
+        if (touch_.update(touch, is_dragable, long_touch_drag_time, [this](Vector2 at) { return over(at); })) {
+            dragging_ = true;
+            t->setLocalScale(t->localScale() * dragcontrol::kPickScale);
+            return;
         }
         if (is_rotation && touch.phase == TouchPhase::Moved)
             dragcontrol::turnElement(*t, touch.deltaPosition, rotation_speed);
         return;
     }
 
-    fingerOnElement_ = false;
-    held_ = 0;
+    touch_.reset();
     if (count == 2 && is_scale) {
         dragcontrol::pinchScale(*t, lastDistance_, scale_speed, min_scale, max_scale);
         return;

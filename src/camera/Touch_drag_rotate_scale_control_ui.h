@@ -3,6 +3,7 @@
 // element: a long touch on the element picks it up and it follows the finger
 // across the screen; a moving finger turns it about its z axis; two fingers
 // pinching scale it within limits.
+#include "camera/Touch_drag_rotate_scale_control.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -33,8 +34,6 @@ private:
     void drop();
 
     bool dragging_ = false;
-    int finger_ = 0;
-    bool fingerOnElement_ = false;
-    float held_ = 0;
+    dragcontrol::LongTouch touch_;
     float lastDistance_ = -1;
 };
