@@ -193,8 +193,8 @@ void TopbarUIController::press_Share(bool isWinShare) {
         SharingController::ins->afterpressBtnShare(isWinShare);
         return;
     }
-    // Until the battle has its share popups, the player is told sharing is
-    // not here yet rather than left with a button that does nothing.
+    // A battle built without its share popups (a test or tool scene) says
+    // so rather than leaving a button that does nothing.
     PopupAlert::createPopUpOK(TxtTrans::n01_ComingSoon, TxtTrans::n02_NotAvailableYet);
 }
 
