@@ -7,17 +7,6 @@
 #include <sstream>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> outputLines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-} // namespace
-
 TEST(AssetsCli, EveryWarningOrErrorOfATemplateLoadFailsTheCheck) {
     // The level file under Map/1 is a Tiled document, not a template: it is
     // left to the maps check and must not show up here.

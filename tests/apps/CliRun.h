@@ -3,7 +3,9 @@
 // standard output (standard error is dropped).
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 struct CliRun {
@@ -24,4 +26,12 @@ inline CliRun runCliWith(const std::string& env, const std::string& args) {
     while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
     r.status = ::pclose(p);
     return r;
+}
+
+// What a run printed, line by line.
+inline std::vector<std::string> outputLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
 }

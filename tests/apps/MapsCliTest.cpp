@@ -6,17 +6,6 @@
 #include <sstream>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> outputLines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
-
-} // namespace
-
 TEST(MapsCli, CheckListsEveryProblemAndFailsOnAny) {
     // The fixture holds one sound level, 0/0, of the forty.
     CliRun r = runCliWith("", "maps check --assets '" QM_FIXTURES_DIR "/maps'");
