@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -39,6 +40,8 @@ Animator::Animator(const Animator& other)
     : Component(other), states(other.states), defaultState(other.defaultState), speed(other.speed),
       unscaledTime(other.unscaledTime) {}
 
+Animator::~Animator() { forgiveAll(); }
+
 const AnimationState* Animator::findState(std::string_view name) const {
     for (const AnimationState& s : states)
         if (s.name == name) return &s;
@@ -72,6 +75,8 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
 }
 
 void Animator::enter(int index, float time) {
+    // The old state's pose first, as it stood, then its rest poses over it.
+    settlePose();
     if (current_ >= 0 && current_ < static_cast<int>(states.size()) && current_ != index)
         restore(states[static_cast<size_t>(current_)]);
     current_ = index;
@@ -117,6 +122,11 @@ void Animator::OnEnable() {
     current_ = -1;
     time_ = 0;
     if (!defaultState.empty()) Play(defaultState, 0);
+}
+
+void Animator::OnDisable() {
+    // Hidden or destroyed on the pose it last had.
+    settlePose();
 }
 
 void Animator::LateUpdate() {
@@ -181,22 +191,89 @@ std::vector<Animator::Binding>& Animator::bindingsFor(const AnimationState& stat
     return b;
 }
 
+Transform* Animator::bound(const AnimationTrack& track, Binding& b, bool rebind) {
+    Transform* t = b.property == track.property && b.target == track.target ? b.transform.get() : nullptr;
+    if (t || !rebind) return t;
+    t = resolve(track.target);
+    if (!t) return nullptr;
+    b.target = track.target;
+    b.property = track.property;
+    b.transform = t;
+    b.rest = static_cast<size_t>(restFor(track, t) - rests_.data());
+    b.turned = false;
+    return t;
+}
+
 void Animator::apply(const AnimationState& state, float time) {
+    if (!Engine::watched())
+        owe(state, time);
+    else
+        applyNow(state, time, true);
+}
+
+void Animator::owe(const AnimationState& state, float time) {
+    const int index = static_cast<int>(&state - states.data());
+    if (owedState_ == index && owedWhole_ && owedTracks_ == state.tracks.data() &&
+        owedTrackCount_ == state.tracks.size()) {
+        owedTime_ = time;
+        return;
+    }
+    // Another state's pose still owed is set first (a state switch set it already).
+    if (owedState_ != index) settlePose();
+    // Bound as applyNow binds, so missing targets are looked for and rest
+    // poses taken on the same frames (taking one may set the pose owed so far).
+    std::vector<Binding>& bindings = bindingsFor(state);
+    for (size_t i = 0; i < state.tracks.size(); ++i)
+        if (!state.tracks[i].keys.empty()) bound(state.tracks[i], bindings[i], true);
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < state.tracks.size() && !again; ++i) {
+            if (state.tracks[i].keys.empty()) continue;
+            Transform* t = bound(state.tracks[i], bindings[i], false);
+            if (!t || t->poser_ == this) continue;
+            if (Animator* other = t->poser_) {
+                // Another animator moving the same transform set its pose
+                // before this one; setting it may have touched this one's.
+                other->settlePose();
+                again = true;
+                continue;
+            }
+            t->owe(this);
+            owed_.emplace_back(t);
+        }
+    }
+    owedState_ = index;
+    owedTime_ = time;
+    owedWhole_ = true;
+    for (size_t i = 0; i < state.tracks.size() && owedWhole_; ++i)
+        if (!state.tracks[i].keys.empty() && !bound(state.tracks[i], bindings[i], false)) owedWhole_ = false;
+    owedTracks_ = state.tracks.data();
+    owedTrackCount_ = state.tracks.size();
+}
+
+void Animator::settlePose() {
+    if (owedState_ < 0) return;
+    const int index = owedState_;
+    owedState_ = -1;
+    forgiveAll();
+    if (index < static_cast<int>(states.size())) applyNow(states[static_cast<size_t>(index)], owedTime_, false);
+}
+
+void Animator::forgiveAll() {
+    owedWhole_ = false;
+    for (Handle<Transform>& h : owed_)
+        if (Transform* t = h.get(); t && t->poser_ == this) t->forgive();
+    owed_.clear();
+}
+
+void Animator::applyNow(const AnimationState& state, float time, bool rebind) {
     std::vector<Binding>& bindings = bindingsFor(state);
     for (size_t i = 0; i < state.tracks.size(); ++i) {
         const AnimationTrack& track = state.tracks[i];
         if (track.keys.empty()) continue;
         Binding& b = bindings[i];
-        Transform* t = b.property == track.property && b.target == track.target ? b.transform.get() : nullptr;
-        if (!t) {
-            t = resolve(track.target);
-            if (!t) continue;
-            b.target = track.target;
-            b.property = track.property;
-            b.transform = t;
-            b.rest = static_cast<size_t>(restFor(track, t) - rests_.data());
-            b.turned = false;
-        }
+        Transform* t = bound(track, b, rebind);
+        if (!t) continue;
         const Rest& rest = rests_[b.rest];
         const Vector3 v = track.sample(time);
         switch (track.property) {

@@ -12,6 +12,12 @@
 //
 // When enabled (created, activated again) the animator starts its default
 // state from the beginning.
+//
+// While nobody watches (Engine::watched(), the simulator), poses are set on
+// demand: the animator keeps its clock, states and events as always but puts
+// off setting its tracks until something reads or changes one of the
+// transforms they move (or one below them): a soldier's swinging arms cost
+// nothing while nobody looks at them, and whoever looks sees the same pose.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +87,7 @@ public:
     Animator() = default;
     // A copy has the same states and settings and starts afresh.
     Animator(const Animator& other);
+    ~Animator() override;
 
     // Switches to a state from its start. Asking for the state that is already
     // playing changes nothing (a second "attack" does not cut the first).
@@ -99,9 +106,11 @@ public:
     bool HasState(std::string_view name) const { return findState(name) != nullptr; }
 
     void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:
+    friend class Transform;
     struct Rest {
         std::string target;
         AnimatedProperty property;
@@ -113,7 +122,17 @@ private:
     void enter(int stateIndex, float time);
     // Fires the current state's events passed on the way from `from` to `to`.
     void fireEvents(const AnimationState& state, float from, float to);
+    // Sets the state's pose at `time` now, or owes it when poses are set on demand.
     void apply(const AnimationState& state, float time);
+    // Sets the pose: `rebind` looks up targets gone missing again (false
+    // when setting an owed pose: the LateUpdate that owed it looked already).
+    void applyNow(const AnimationState& state, float time, bool rebind);
+    // Binds every track of the state and owes its targets the pose at `time`.
+    void owe(const AnimationState& state, float time);
+    // Sets the owed pose, if any.
+    void settlePose();
+    // Drops the owed pose without setting it.
+    void forgiveAll();
     Transform* resolve(const std::string& target);
     Rest* restFor(const AnimationTrack& track, Transform* t);
     // Where one track of a state lands, worked out once: its transform and
@@ -133,6 +152,8 @@ private:
         Quaternion turnedTo{1, 0, 0, 0};
     };
     std::vector<Binding>& bindingsFor(const AnimationState& state);
+    // The track's transform, bound on first use (nullptr: its target is missing).
+    Transform* bound(const AnimationTrack& track, Binding& b, bool rebind);
     void restore(const AnimationState& state);
 
     int current_ = -1;
@@ -143,6 +164,16 @@ private:
     // Per state (by index), per track; a track whose target is missing (or
     // gone) is looked up again next time.
     std::vector<std::vector<Binding>> bindings_;
+    // The pose put off: its state (-1: none) and time, and the transforms owing it.
+    int owedState_ = -1;
+    float owedTime_ = 0;
+    std::vector<Handle<Transform>> owed_;
+    // The last owing pass bound every track and no owed transform has gone
+    // since, for these tracks: the next frame of the same state only moves
+    // the clock.
+    bool owedWhole_ = false;
+    const AnimationTrack* owedTracks_ = nullptr;
+    size_t owedTrackCount_ = 0;
 };
 
 } // namespace qm

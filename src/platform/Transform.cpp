@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 
@@ -17,21 +18,59 @@ glm::vec3 safeDivide(const glm::vec3& a, const glm::vec3& b) {
 } // namespace
 
 void Transform::invalidate() {
-    // A stale transform's subtree is stale already: nothing below has been
-    // worked out since, as that would have needed this one first.
-    if (stale_) return;
-    stale_ = inverseStale_ = true;
+    // A transform stale since a stamped change has its subtree so already:
+    // nothing below has been worked out since, as that would have needed this
+    // one first. One stale only for an owed pose still needs its stamp.
+    if (stale_ && stamped_) return;
+    stale_ = inverseStale_ = stamped_ = true;
     changed_ = ++lastStamp_;
     for (Transform* c : children_) c->invalidate();
 }
 
+Transform::~Transform() {
+    // Its animator looks for the target again next frame.
+    if (poser_) poser_->owedWhole_ = false;
+    forgive();
+}
+
+void Transform::owe(Animator* poser) {
+    if (poser_ == poser) return;
+    if (!poser_) ++owedCount_;
+    poser_ = poser;
+    markStale();
+}
+
+void Transform::forgive() {
+    if (!poser_) return;
+    poser_ = nullptr;
+    --owedCount_;
+}
+
+void Transform::markStale() {
+    if (stale_) return;
+    stale_ = inverseStale_ = true;
+    stamped_ = false;
+    for (Transform* c : children_) c->markStale();
+}
+
+void Transform::settleChain() const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->poser_) t->poser_->settlePose();
+}
+
 void Transform::refreshWorld() const {
+    if (!stale_) return;
+    if (owedCount_ != 0) settleChain();
+    refreshWorldNow();
+}
+
+void Transform::refreshWorldNow() const {
     if (!stale_) return;
     // Most children (a monster's touch volume, a defender's range) sit
     // unturned and unscaled in their parent: only the position moves.
     const bool plain = localRotation_ == glm::quat(1, 0, 0, 0) && localScale_ == glm::vec3(1, 1, 1);
     if (parent_) {
-        parent_->refreshWorld();
+        parent_->refreshWorldNow();
         const glm::mat4& p = parent_->world_;
         if (plain) {
             world_ = p;
@@ -62,17 +101,19 @@ void Transform::refreshWorld() const {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    stale_ = false;
+    stale_ = stamped_ = false;
     inverseStale_ = true;
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {
+    settleOwn();
     if (p == localPosition_) return;
     localPosition_ = p;
     invalidate();
 }
 
 void Transform::setLocalRotation(const glm::quat& q) {
+    settleOwn();
     const glm::quat n = glm::normalize(q);
     if (n == localRotation_) return;
     localRotation_ = n;
@@ -80,6 +121,7 @@ void Transform::setLocalRotation(const glm::quat& q) {
 }
 
 void Transform::setLocalScale(const glm::vec3& s) {
+    settleOwn();
     if (s == localScale_) return;
     localScale_ = s;
     invalidate();
@@ -127,7 +169,7 @@ void Transform::Translate(const glm::vec3& offset, Space relativeTo) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
     const glm::quat r = euler(eulerDegrees);
     if (relativeTo == Space::Self)
-        setLocalRotation(localRotation_ * r);
+        setLocalRotation(localRotation() * r);
     else
         setRotation(r * rotation());
 }
@@ -135,7 +177,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
 void Transform::Rotate(const glm::vec3& ax, float degrees, Space relativeTo) {
     const glm::quat r = angleAxis(degrees, ax);
     if (relativeTo == Space::Self)
-        setLocalRotation(localRotation_ * r);
+        setLocalRotation(localRotation() * r);
     else
         setRotation(r * rotation());
 }

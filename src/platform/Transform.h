@@ -10,6 +10,11 @@
 // one that already is). Each change that makes a transform stale also gives
 // it a new change stamp, which physics compares to tell the colliders that
 // moved since its last step from the ones that stand still.
+//
+// A pose an animator owes (a simulated battle draws nothing, so an animator
+// may put off setting its tracks) is set first by anything that reads or
+// changes this transform, one above it, or its change stamp: whoever looks
+// sees the very pose the animator would have set in its LateUpdate.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -20,29 +25,40 @@
 
 namespace qm {
 
+class Animator;
+
 enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
     // Relative to the parent (the world for root objects).
-    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::vec3& localPosition() const {
+        settleOwn();
+        return localPosition_;
+    }
     void setLocalPosition(const glm::vec3& p);
-    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::quat& localRotation() const {
+        settleOwn();
+        return localRotation_;
+    }
     void setLocalRotation(const glm::quat& q);
-    const glm::vec3& localScale() const { return localScale_; }
+    const glm::vec3& localScale() const {
+        settleOwn();
+        return localScale_;
+    }
     void setLocalScale(const glm::vec3& s);
-    glm::vec3 localEulerAngles() const { return qm::eulerAngles(localRotation_); }
+    glm::vec3 localEulerAngles() const { return qm::eulerAngles(localRotation()); }
     void setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(euler(degrees)); }
 
     // In the world.
     glm::vec3 position() const {
-        if (!parent_) return localPosition_;
+        if (!parent_) return localPosition();
         ensureWorld();
         return glm::vec3(world_[3]);
     }
     void setPosition(const glm::vec3& p);
     glm::quat rotation() const {
-        if (!parent_) return localRotation_;
+        if (!parent_) return localRotation();
         ensureWorld();
         return worldRotation_;
     }
@@ -51,7 +67,7 @@ public:
     void setEulerAngles(const glm::vec3& degrees) { setRotation(euler(degrees)); }
     // World scale, ignoring any skew from rotated, unevenly scaled parents.
     glm::vec3 lossyScale() const {
-        if (!parent_) return localScale_;
+        if (!parent_) return localScale();
         ensureWorld();
         return worldScale_;
     }
@@ -108,7 +124,11 @@ public:
 
     // Changes when this transform's world pose may have changed (its own
     // local values, a parent's, a new parent); never goes back.
-    std::uint64_t changeStamp() const { return changed_; }
+    std::uint64_t changeStamp() const {
+        // Only a stale transform can lie under an owed pose.
+        if (stale_ && owedCount_ != 0) settleChain();
+        return changed_;
+    }
     // Component::hearingVersion() when a component of this object last
     // started or stopped hearing OnTriggerStay; never goes back.
     std::uint64_t hearingStamp() const { return hearingStamp_; }
@@ -117,8 +137,24 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class Component;
+    friend class Animator;
     Transform() = default;
     Transform(const Transform&) = delete;  // one per object, never copied
+public:
+    ~Transform() override;
+
+private:
+    // The pose `poser` has put off setting is set before this transform is
+    // next read or changed; the subtree goes stale so reads below it look up.
+    void owe(Animator* poser);
+    // Forgets an owed pose without setting it (the animator is going).
+    void forgive();
+    void settleOwn() const {
+        if (poser_) settleChain();
+    }
+    // Sets the poses owed on this transform and every one above it.
+    void settleChain() const;
+    void markStale();
 
     // Leaves the parent without any activation callbacks, keeping the world pose.
     void detachForDestroy();
@@ -128,6 +164,7 @@ private:
         if (stale_) refreshWorld();
     }
     void refreshWorld() const;
+    void refreshWorldNow() const;
 
     glm::vec3 localPosition_{0, 0, 0};
     glm::quat localRotation_{1, 0, 0, 0};
@@ -142,6 +179,9 @@ private:
     mutable glm::vec3 worldScale_{1, 1, 1};
     mutable bool stale_ = true;
     mutable bool inverseStale_ = true;
+    // Stale since a change that gave a new stamp (not only for an owed pose):
+    // a further change needs none, as nothing has seen the pose since.
+    mutable bool stamped_ = true;
     std::uint64_t changed_ = 0;
     std::uint64_t hearingStamp_ = 0;
     // What the last LookAt was asked and gave. A defender without a target
@@ -155,6 +195,8 @@ private:
     };
     std::unique_ptr<LastLook> lastLook_;
     static inline std::uint64_t lastStamp_ = 0;
+    Animator* poser_ = nullptr;         // the animator owing this transform its pose
+    static inline int owedCount_ = 0;   // transforms with a poser
 };
 
 } // namespace qm

@@ -1,6 +1,9 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -296,4 +299,163 @@ TEST(AnimatorEvents, ALoopFiresItsEventOncePerPassAndAHandlerMayHideTheObject) {
     EXPECT_FALSE(o2->activeSelf());
     EXPECT_EQ(c2->seen, (std::vector<std::string>{"end"}));
     qm::Engine::reset();
+}
+
+// ---- nobody watching: poses set when something looks ----
+
+namespace {
+
+// Nobody watches for the length of a test, as in the simulator.
+struct Unwatched {
+    explicit Unwatched(bool unwatched) { Engine::setWatched(!unwatched); }
+    ~Unwatched() { Engine::setWatched(true); }
+};
+
+std::string pose(const Vector3& v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.5f %.5f %.5f", v.x, v.y, v.z);
+    return buf;
+}
+
+// A soldier whose arm swings under a bobbing body, and a flag that waves
+// itself, looked at now and then: what every look saw, frame by frame.
+std::vector<std::string> lookedAt(bool unwatched) {
+    Engine::reset();
+    const Unwatched nobody(unwatched);
+    GameObject* hero = GameObject::Create("hero");
+    Transform* body = GameObject::Create("Body", hero->transform())->transform();
+    Transform* arm = GameObject::Create("Arm", body)->transform();
+    arm->setLocalPosition({0.5f, 0, 0});
+    Transform* hand = GameObject::Create("Hand", arm)->transform();
+    hand->setLocalPosition({0, -0.4f, 0});
+    Animator* a = hero->AddComponent<Animator>();
+    AnimationState idle, attack;
+    idle.name = "idle";
+    idle.loop = true;
+    idle.tracks.push_back(track("Body", AnimatedProperty::Position, {{0, {0, 1, 0}}, {0.5f, {0, 2, 0}}, {1, {0, 1, 0}}}));
+    attack.name = "attack";
+    attack.length = 0.6f;
+    attack.tracks.push_back(track("Body/Arm", AnimatedProperty::Rotation, {{0, {0, 0, 0}}, {0.6f, {0, 0, 120}}}));
+    attack.tracks.push_back(track("Body", AnimatedProperty::Position, {{0, {0, 0, 0}}, {0.6f, {0, 0, 1}}}, true));
+    a->states = {idle, attack};
+    a->defaultState = "idle";
+    a->Play("idle");
+    GameObject* flag = GameObject::Create("flag");
+    Animator* waving = flag->AddComponent<Animator>();
+    AnimationState wave;
+    wave.name = "wave";
+    wave.loop = true;
+    wave.tracks.push_back(track("", AnimatedProperty::Scale, {{0, {1, 1, 1}}, {0.3f, {1, 2, 1}}, {0.6f, {1, 1, 1}}}, false));
+    waving->states = {wave};
+    waving->defaultState = "wave";
+    waving->Play("wave");
+
+    std::vector<std::string> seen;
+    for (int frame = 1; frame <= 150; ++frame) {
+        Engine::step(Engine::kFixedStep);
+        const std::string at = std::to_string(frame) + ": ";
+        if (frame == 10 || frame == 70) a->Play("attack");
+        if (frame == 45) a->SetEnabled(false);
+        if (frame == 55) a->SetEnabled(true);
+        if (frame == 100) hero->SetActive(false);
+        if (frame == 104) hero->SetActive(true);
+        if (frame == 120) DestroyImmediate(arm->gameObject());
+        if (frame % 7 == 0 && frame < 120) seen.push_back(at + "hand " + pose(hand->position()));
+        if (frame % 11 == 0) seen.push_back(at + "body " + pose(body->localPosition()));
+        if (frame % 13 == 0) seen.push_back(at + "flag " + pose(flag->transform()->lossyScale()));
+        if (frame == 80) {
+            // Moved by hand between the animator's frames: the next frame's pose goes over it.
+            body->setLocalPosition({5, 5, 5});
+            seen.push_back(at + "moved " + pose(body->position()));
+        }
+        seen.push_back(at + a->currentState());
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(AnimatorUnwatched, EveryLookSeesThePoseAWatchedAnimatorWouldHaveSet) {
+    const std::vector<std::string> onScreen = lookedAt(false);
+    const std::vector<std::string> offScreen = lookedAt(true);
+    ASSERT_EQ(offScreen.size(), onScreen.size());
+    for (size_t i = 0; i < onScreen.size(); ++i) EXPECT_EQ(offScreen[i], onScreen[i]);
+    Engine::reset();
+}
+
+TEST(AnimatorUnwatched, TheChangeStampMovesWithTheOwedPose) {
+    Engine::reset();
+    const Unwatched nobody(true);
+    GameObject* hero = GameObject::Create("hero");
+    Transform* body = GameObject::Create("Body", hero->transform())->transform();
+    Animator* a = hero->AddComponent<Animator>();
+    AnimationState idle, still;
+    idle.name = "idle";
+    idle.loop = true;
+    idle.tracks.push_back(track("Body", AnimatedProperty::Position, {{0, {0, 1, 0}}, {1, {0, 2, 0}}}));
+    still.name = "still";
+    still.hold = true;
+    still.tracks.push_back(track("Body", AnimatedProperty::Position, {{0, {0, 3, 0}}, {0.1f, {0, 3, 0}}}));
+    a->states = {idle, still};
+    a->Play("idle");
+    (void)body->position();  // physics has seen it
+    const std::uint64_t before = body->changeStamp();
+    Engine::runFrames(30);
+    // Asking for the stamp is a look: it has moved as the pose did.
+    EXPECT_NE(body->changeStamp(), before);
+    EXPECT_NEAR(body->position().y, 1.5f, 1e-4);
+    const std::uint64_t looked = body->changeStamp();
+    EXPECT_EQ(body->changeStamp(), looked);  // looking again sets nothing new
+    Engine::runFrames(1);
+    EXPECT_NE(body->changeStamp(), looked);
+    // A pose that holds still leaves the stamp alone, as physics needs to let it rest.
+    a->Play("still");
+    Engine::runFrames(10);
+    EXPECT_NEAR(body->position().y, 3, 1e-4);
+    const std::uint64_t resting = body->changeStamp();
+    Engine::runFrames(10);
+    EXPECT_EQ(body->changeStamp(), resting);
+    EXPECT_NEAR(body->position().y, 3, 1e-4);
+    Engine::reset();
+}
+
+TEST(AnimatorUnwatched, AColliderOnAnAnimatedPartTouchesOnTheSameFrames) {
+    auto contacts = [](bool unwatched) {
+        Engine::reset();
+        Physics::resetLayerCollisions();
+        const Unwatched nobody(unwatched);
+        Journal j;
+        struct Toucher : Component {
+            Journal* journal = nullptr;
+            const int* frame = nullptr;
+            void OnTriggerEnter(Collider*) override { journal->add("enter " + std::to_string(*frame)); }
+            void OnTriggerExit(Collider*) override { journal->add("exit " + std::to_string(*frame)); }
+        };
+        int frame = 0;
+        GameObject* range = GameObject::Create("range");
+        range->transform()->setPosition({0, 3, 0});
+        auto* sphere = range->AddComponent<SphereCollider>();
+        sphere->radius = 0.5f;
+        sphere->isTrigger = true;
+        auto* toucher = range->AddComponent<Toucher>();
+        toucher->journal = &j;
+        toucher->frame = &frame;
+        // The collider rides on the swinging part, not on the animator's object.
+        GameObject* hero = GameObject::Create("hero");
+        Transform* arm = GameObject::Create("Arm", hero->transform())->transform();
+        GameObject::Create("Fist", arm)->AddComponent<SphereCollider>()->radius = 0.2f;
+        Animator* a = hero->AddComponent<Animator>();
+        AnimationState swing;
+        swing.name = "swing";
+        swing.loop = true;
+        swing.tracks.push_back(track("Arm", AnimatedProperty::Position, {{0, {0, 0, 0}}, {0.5f, {0, 4, 0}}, {1, {0, 0, 0}}}));
+        a->states = {swing};
+        a->Play("swing");
+        for (frame = 1; frame <= 150; ++frame) Engine::step(Engine::kFixedStep);
+        Engine::reset();
+        return j.events;
+    };
+    const std::vector<std::string> onScreen = contacts(false);
+    EXPECT_GE(onScreen.size(), 4u);  // in and out of the range twice or more
+    EXPECT_EQ(contacts(true), onScreen);
 }
