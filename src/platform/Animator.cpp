@@ -124,6 +124,16 @@ void Animator::OnEnable() {
     if (!defaultState.empty()) Play(defaultState, 0);
 }
 
+float Animator::durationOf(const AnimationState& s) {
+    if (Engine::watched()) return s.duration();
+    const int index = static_cast<int>(&s - states.data());
+    Length& l = length_;
+    if (l.state != index || l.tracks != s.tracks.data() || l.trackCount != s.tracks.size() ||
+        l.eventCount != s.events.size() || l.length != s.length)
+        l = {index, s.tracks.data(), s.tracks.size(), s.events.size(), s.length, s.duration()};
+    return l.duration;
+}
+
 void Animator::OnDisable() {
     // Hidden or destroyed on the pose it last had.
     settlePose();
@@ -134,7 +144,7 @@ void Animator::LateUpdate() {
     const AnimationState& s = states[static_cast<size_t>(current_)];
     const float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     time_ += dt * std::max(0.0f, speed) * std::max(0.0f, s.speed);
-    const float d = s.duration();
+    const float d = durationOf(s);
     if (!s.events.empty()) {
         const int before = current_;
         const float from = eventsFrom_;

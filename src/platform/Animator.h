@@ -174,6 +174,16 @@ private:
     bool owedWhole_ = false;
     const AnimationTrack* owedTracks_ = nullptr;
     size_t owedTrackCount_ = 0;
+    // While nobody watches, the current state's length as worked out on the
+    // frame it was first needed (states are not edited while they play; the
+    // tracks, events and length they had are checked all the same).
+    float durationOf(const AnimationState& state);
+    struct Length {
+        int state = -1;
+        const AnimationTrack* tracks = nullptr;
+        size_t trackCount = 0, eventCount = 0;
+        float length = 0, duration = 0;
+    } length_;
 };
 
 } // namespace qm

@@ -3,6 +3,10 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_set>
+
 namespace qm {
 
 namespace {
@@ -35,14 +39,34 @@ void Component::refresh() {
     const bool want = usable && awoken_ && enabled_ && !destroying_ && !go->destroying_ &&
                       go->activeInHierarchy();
     if (want && !live_) {
+        if (!staysUnheard_ && knownUnhearing()) staysUnheard_ = true;
         live_ = true;
-        hearingChanged();
+        liveChanged();
         OnEnable();
     } else if (!want && live_) {
         live_ = false;
-        hearingChanged();
+        liveChanged();
         OnDisable();
     }
+}
+
+namespace {
+// The kinds of component found to have no OnTriggerStay of their own.
+std::unordered_set<std::type_index>& unhearingKinds() {
+    static auto* kinds = new std::unordered_set<std::type_index>;  // outlives objects destroyed at exit
+    return *kinds;
+}
+} // namespace
+
+void Component::foundUnhearing() {
+    staysUnheard_ = true;
+    hearingChanged();
+    unhearingKinds().insert(std::type_index(typeid(*this)));
+}
+
+bool Component::knownUnhearing() const {
+    const auto& kinds = unhearingKinds();
+    return !kinds.empty() && kinds.count(std::type_index(typeid(*this))) != 0;
 }
 
 void Component::hearingChanged() {

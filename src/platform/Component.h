@@ -73,10 +73,7 @@ public:
     virtual void OnTriggerEnter(Collider* /*other*/) {}
     // Components that don't override it are asked once; after that the
     // contacts pass skips them (an override must not call this one).
-    virtual void OnTriggerStay(Collider* /*other*/) {
-        staysUnheard_ = true;
-        hearingChanged();
-    }
+    virtual void OnTriggerStay(Collider* /*other*/) { foundUnhearing(); }
     virtual void OnTriggerExit(Collider* /*other*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -128,6 +125,16 @@ public:
 private:
     friend class Physics;
     void hearingChanged();
+    // Enabled or disabled: a component known not to listen to stays hears
+    // no differently, so physics need not look again.
+    void liveChanged() {
+        if (!staysUnheard_) hearingChanged();
+    }
+    // This component's kind has no OnTriggerStay of its own: neither has any
+    // other of its kind, so later ones are known not to listen from the start
+    // (effects come and go by the dozen in a battle).
+    void foundUnhearing();
+    bool knownUnhearing() const;
     static inline std::uint64_t hearingVersion_ = 0;
 };
 

@@ -370,7 +370,7 @@ void Engine::destroyObjectNow(GameObject* go) {
         for (const Handle<Component>& h : comps)
             if (Component* c = h.get(); c && c->live_) {
                 c->live_ = false;
-                c->hearingChanged();
+                c->liveChanged();
                 c->OnDisable();
             }
         for (const Handle<Component>& h : comps) {
@@ -416,7 +416,7 @@ void Engine::destroyComponentNow(Component* c) {
     c->destroying_ = true;
     if (c->live_) {
         c->live_ = false;
-        c->hearingChanged();
+        c->liveChanged();
         c->OnDisable();
     }
     if (h && c->awoken_) c->OnDestroy();

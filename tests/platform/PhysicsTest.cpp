@@ -367,3 +367,35 @@ TEST_F(PhysicsTest, AListenerAddedToATouchingObjectHearsItsStaysFromTheNextStep)
     EXPECT_THAT(j.events, IsEmpty());  // the contact began before the listener came
     (void)tower;
 }
+
+namespace {
+// An effect's kind of component: it never listens to stays.
+class Spark : public Component {};
+} // namespace
+
+TEST_F(PhysicsTest, AKindFoundDeafToStaysIsNotAskedAgainWhileListenersKeepHearing) {
+    GameObject* tower = sphereAt("tower", {0, 0, 0}, 3, true);
+    GameObject* monster = capsuleAt("monster", {1, 0, 0});
+    monster->AddComponent<Spark>();
+    auto* ear = tower->AddComponent<Toucher>(&j, "tower");
+    Engine::runFrames(3);  // the spark has been asked once and found deaf
+    EXPECT_EQ(ear->stays, 2);
+    // New sparks come and go (as effects do) without physics looking at anyone again...
+    const std::uint64_t version = Component::hearingVersion();
+    for (int i = 0; i < 4; ++i) {
+        GameObject* fx = GameObject::Create("fx");
+        fx->AddComponent<Spark>();
+        GameObject* onMonster = GameObject::Create("fx on monster", monster->transform());
+        onMonster->AddComponent<Spark>()->SetEnabled(i % 2 == 0);
+        Engine::step();
+        Destroy(fx);
+    }
+    EXPECT_EQ(Component::hearingVersion(), version);
+    EXPECT_EQ(ear->stays, 6);
+    // ...while a listener arriving on the monster still hears from the next step.
+    auto* late = monster->AddComponent<Toucher>(&j, "monster");
+    EXPECT_NE(Component::hearingVersion(), version);
+    Engine::runFrames(2);
+    EXPECT_EQ(late->stays, 2);
+    EXPECT_EQ(ear->stays, 8);
+}
