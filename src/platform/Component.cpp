@@ -70,8 +70,14 @@ bool Component::knownUnhearing() const {
 }
 
 void Component::hearingChanged() {
-    ++hearingVersion_;
-    if (gameObject_) gameObject_->transform()->hearingStamp_ = hearingVersion_;
+    // An object without colliders is in no contact: its listeners change
+    // nothing physics keeps (it looks afresh when a collider comes).
+    if (!gameObject_) {
+        ++hearingVersion_;
+        return;
+    }
+    gameObject_->transform()->hearingStamp_ = ++hearingStamps_;
+    if (gameObject_->bodies_ > 0) ++hearingVersion_;
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {

@@ -116,10 +116,11 @@ private:
 public:
     // True when the component may do something with OnTriggerStay.
     bool hearsTriggerStay() const { return live_ && !staysUnheard_; }
-    // Changes whenever some component starts or stops hearing (enabled,
-    // disabled, found not to listen), so physics can keep its answers. The
-    // object's own stamp (its Transform's hearingStamp) takes the new value,
-    // so physics looks again only at the objects that changed.
+    // Changes whenever some component on an object with colliders starts or
+    // stops hearing (enabled, disabled, found not to listen), so physics can
+    // keep its answers. The object's own stamp (its Transform's
+    // hearingStamp) changes with any of its components, so physics looks
+    // again only at the objects that changed.
     static std::uint64_t hearingVersion() { return hearingVersion_; }
 
 private:
@@ -136,6 +137,7 @@ private:
     void foundUnhearing();
     bool knownUnhearing() const;
     static inline std::uint64_t hearingVersion_ = 0;
+    static inline std::uint64_t hearingStamps_ = 0;  // the objects' own stamps
 };
 
 } // namespace qm

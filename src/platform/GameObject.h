@@ -81,6 +81,7 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Component;
+    friend class Physics;
     friend void DontDestroyOnLoad(GameObject* object);
     friend void Destroy(Object* object, float delay);
 
@@ -95,6 +96,8 @@ private:
     bool dontDestroyOnLoad_ = false;
     bool destroyPending_ = false;
     bool destroying_ = false;
+    // Its colliders in the contacts pass: who listens here matters to physics only then.
+    int bodies_ = 0;
     bool dead_ = false;
 };
 

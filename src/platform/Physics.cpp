@@ -766,6 +766,7 @@ void Physics::addCollider(Collider* c) {
     if (s.colliders.empty()) install();
     c->contactId_ = s.nextId++;
     s.colliders.push_back(c);
+    ++c->gameObject()->bodies_;
     int slot;
     if (!s.freeBodies.empty()) {
         slot = s.freeBodies.back();
@@ -792,6 +793,7 @@ void Physics::addCollider(Collider* c) {
 void Physics::removeCollider(Collider* c) {
     PhysicsState& s = state();
     std::erase(s.colliders, c);
+    --c->gameObject()->bodies_;
     const std::uint32_t id = c->contactId_;
     c->contactId_ = 0;
     if (c->body_ >= 0) {

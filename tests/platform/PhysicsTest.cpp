@@ -369,8 +369,9 @@ TEST_F(PhysicsTest, AListenerAddedToATouchingObjectHearsItsStaysFromTheNextStep)
 }
 
 namespace {
-// An effect's kind of component: it never listens to stays.
+// Effects' kinds of component: they never listen to stays.
 class Spark : public Component {};
+class Glow : public Component {};
 } // namespace
 
 TEST_F(PhysicsTest, AKindFoundDeafToStaysIsNotAskedAgainWhileListenersKeepHearing) {
@@ -390,12 +391,15 @@ TEST_F(PhysicsTest, AKindFoundDeafToStaysIsNotAskedAgainWhileListenersKeepHearin
         Engine::step();
         Destroy(fx);
     }
+    // A kind never asked yet, on an object without colliders (in no contact).
+    GameObject::Create("glow")->AddComponent<Glow>();
+    Engine::step();
     EXPECT_EQ(Component::hearingVersion(), version);
-    EXPECT_EQ(ear->stays, 6);
+    EXPECT_EQ(ear->stays, 7);
     // ...while a listener arriving on the monster still hears from the next step.
     auto* late = monster->AddComponent<Toucher>(&j, "monster");
     EXPECT_NE(Component::hearingVersion(), version);
     Engine::runFrames(2);
     EXPECT_EQ(late->stays, 2);
-    EXPECT_EQ(ear->stays, 8);
+    EXPECT_EQ(ear->stays, 9);
 }
