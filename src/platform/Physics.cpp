@@ -591,6 +591,13 @@ Cells cellsOf(const Vector3& lo, const Vector3& hi) { return {cellOf(lo.x), cell
 
 bool finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Whether two shapes cover the same space (the pose they came from aside).
+bool sameGeometry(const WorldShape& x, const WorldShape& y) {
+    if (x.kind != y.kind || x.a != y.a || x.b != y.b || x.radius != y.radius) return false;
+    if (x.bounds.center != y.bounds.center || x.bounds.extents != y.bounds.extents) return false;
+    return x.kind != ColliderShape::Box || (x.axes == y.axes && x.half == y.half);
+}
+
 // Brings the body's shape up to date with its collider and transform.
 void refreshShape(PhysicsState& s, Body& b) {
     const Collider& c = *b.collider;
@@ -599,13 +606,17 @@ void refreshShape(PhysicsState& s, Body& b) {
     const ShapeParams params = paramsOf(c);
     const bool sameSettings = b.shapeValid && params == b.shapeParams && b.matrixVersion == s.matrixVersion;
     if (sameSettings && stamp == b.shapeStamp) return;
+    const bool wasValid = b.shapeValid;
     b.shapeValid = true;
-    b.changed = true;
     b.shapeStamp = stamp;
     b.shapeParams = params;
     b.matrixVersion = s.matrixVersion;
     WorldShape& shape = s.shapes[static_cast<size_t>(b.slot)];
+    const WorldShape before = shape;
     if (!sameSettings || !moveShape(shape, c)) shape = worldShape(c);
+    // A defender turning to its target turns its range sphere about its
+    // centre: the same sphere, whose contacts need no new look.
+    if (!wasValid || !sameSettings || !sameGeometry(before, shape)) b.changed = true;
     b.lo = shape.bounds.min();
     b.hi = shape.bounds.max();
     b.trigger = params.trigger;

@@ -403,3 +403,24 @@ TEST_F(PhysicsTest, AKindFoundDeafToStaysIsNotAskedAgainWhileListenersKeepHearin
     EXPECT_EQ(late->stays, 2);
     EXPECT_EQ(ear->stays, 9);
 }
+
+TEST_F(PhysicsTest, ATurningRangeKeepsItsContactsAndAnOffCentreOneSwingsInAndOut) {
+    // A defender turns to its target every frame; its range stays the same
+    // sphere, but a range set off its centre swings with it.
+    GameObject* centred = sphereAt("centred", {0, 0, 0}, 3, true);
+    centred->AddComponent<Toucher>(&j, "centred");
+    GameObject* swinging = sphereAt("swinging", {20, 0, 0}, 1, true);
+    swinging->GetComponent<SphereCollider>()->center = {3, 0, 0};
+    swinging->AddComponent<Toucher>(&j, "swinging");
+    capsuleAt("monster", {1, 0, 0});
+    capsuleAt("walker", {23, 0, 0});
+    for (int frame = 0; frame < 40; ++frame) {
+        const Quaternion turn = angleAxis(static_cast<float>(frame) * 9.0f, axis::up);  // half a turn in 20 frames
+        centred->transform()->setRotation(turn);
+        swinging->transform()->setRotation(turn);
+        Engine::step();
+    }
+    EXPECT_EQ(j.of("centred"), (std::vector<std::string>{"centred enter monster"}));
+    EXPECT_EQ(j.of("swinging"), (std::vector<std::string>{"swinging enter walker", "swinging exit walker",
+                                                          "swinging enter walker"}));
+}
