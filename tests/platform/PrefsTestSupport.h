@@ -49,11 +49,11 @@ inline bool killedAfterWrites(const std::string& path, int writes, const std::fu
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 #else
-// node has no fork. A killed game leaves on disk exactly what its writes had
-// put there (SQLite keeps nothing of its own unwritten), so the kill is
-// played here: right after the `writes`-th write the store's files are
-// copied aside as they are, the work runs on to its end, and then the copies
-// are put back in place of whatever the work wrote afterwards.
+// node has no fork. A killed game leaves behind its store's files as they
+// are at that moment (what SQLite still held in memory is lost with it), so
+// the kill is played here: right after the `writes`-th write the store's
+// files are copied aside as they are, the work runs on to its end, and then
+// the copies are put back in place of whatever the work wrote afterwards.
 inline const char* const kStoreFileEndings[] = {"", "-journal", "-wal", "-shm"};
 
 inline std::string& storeBeingKilled() {
@@ -75,8 +75,8 @@ inline void copyAsideWhenNoWritesLeft() {
         const std::string file = storeBeingKilled() + ending;
         std::error_code ec;
         std::filesystem::remove(keptAtKill(file), ec);
-        if (std::filesystem::exists(file, ec))
-            std::filesystem::copy_file(file, keptAtKill(file), ec);
+        if (std::filesystem::exists(file, ec) && !std::filesystem::copy_file(file, keptAtKill(file), ec))
+            ADD_FAILURE() << "cannot keep " << file << " as the kill leaves it: " << ec.message();
     }
 }
 
@@ -96,7 +96,9 @@ inline bool killedAfterWrites(const std::string& path, int writes, const std::fu
         const std::string file = path + ending;
         std::error_code ec;
         std::filesystem::remove(file, ec);
-        if (std::filesystem::exists(keptAtKill(file), ec)) std::filesystem::rename(keptAtKill(file), file, ec);
+        if (!std::filesystem::exists(keptAtKill(file), ec)) continue;
+        std::filesystem::rename(keptAtKill(file), file, ec);
+        if (ec) ADD_FAILURE() << "cannot put back " << file << " as the kill left it: " << ec.message();
     }
     return true;
 }
