@@ -249,7 +249,12 @@ void Animator::owe(const AnimationState& state, float time) {
                 continue;
             }
             t->owe(this);
-            owed_.emplace_back(t);
+            // Most animators move a few parts: those are kept without an
+            // allocation (effects come by the dozen, each with an animator).
+            if (owedFew_ < owedInline_.size())
+                owedInline_[owedFew_++] = t;
+            else
+                owed_.emplace_back(t);
         }
     }
     owedState_ = index;
@@ -271,8 +276,13 @@ void Animator::settlePose() {
 
 void Animator::forgiveAll() {
     owedWhole_ = false;
-    for (Handle<Transform>& h : owed_)
+    auto forgive = [this](Handle<Transform>& h) {
         if (Transform* t = h.get(); t && t->poser_ == this) t->forgive();
+        h.reset();
+    };
+    for (size_t i = 0; i < owedFew_; ++i) forgive(owedInline_[i]);
+    owedFew_ = 0;
+    for (Handle<Transform>& h : owed_) forgive(h);
     owed_.clear();
 }
 

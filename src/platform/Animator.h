@@ -18,6 +18,7 @@
 // off setting its tracks until something reads or changes one of the
 // transforms they move (or one below them): a soldier's swinging arms cost
 // nothing while nobody looks at them, and whoever looks sees the same pose.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -167,6 +168,8 @@ private:
     // The pose put off: its state (-1: none) and time, and the transforms owing it.
     int owedState_ = -1;
     float owedTime_ = 0;
+    std::array<Handle<Transform>, 8> owedInline_;
+    size_t owedFew_ = 0;  // of owedInline_ in use; the rest are in owed_
     std::vector<Handle<Transform>> owed_;
     // The last owing pass bound every track and no owed transform has gone
     // since, for these tracks: the next frame of the same state only moves

@@ -459,3 +459,34 @@ TEST(AnimatorUnwatched, AColliderOnAnAnimatedPartTouchesOnTheSameFrames) {
     EXPECT_GE(onScreen.size(), 4u);  // in and out of the range twice or more
     EXPECT_EQ(contacts(true), onScreen);
 }
+
+TEST(AnimatorUnwatched, AnAnimatorOfManyPartsLeavesEachOnItsLastPoseWhenItGoes) {
+    auto parts = [](bool unwatched) {
+        Engine::reset();
+        const Unwatched nobody(unwatched);
+        GameObject* dragon = GameObject::Create("dragon");
+        std::vector<Transform*> segments;
+        Animator* a = dragon->AddComponent<Animator>();
+        AnimationState fly;
+        fly.name = "fly";
+        fly.loop = true;
+        for (int i = 0; i < 12; ++i) {  // more parts than an animator keeps at hand
+            const std::string name = "Seg" + std::to_string(i);
+            segments.push_back(GameObject::Create(name, dragon->transform())->transform());
+            const float lift = 0.1f * static_cast<float>(i + 1);
+            fly.tracks.push_back(track(name, AnimatedProperty::Position, {{0, {0, 0, 0}}, {0.5f, {0, lift, 0}}, {1, {0, 0, 0}}}));
+        }
+        a->states = {fly};
+        a->Play("fly");
+        Engine::runFrames(20);
+        DestroyImmediate(a);
+        Engine::runFrames(5);
+        std::vector<std::string> seen;
+        for (Transform* t : segments) seen.push_back(pose(t->position()));
+        Engine::reset();
+        return seen;
+    };
+    const std::vector<std::string> onScreen = parts(false);
+    EXPECT_EQ(parts(true), onScreen);
+    EXPECT_NE(onScreen.front(), onScreen.back());  // the parts did move, each its own way
+}
