@@ -184,6 +184,8 @@ int run(const Options& o) {
     }
     startAudio();
     g.pump = std::make_unique<InputPump>(g.window);
+    // The first scenes open before the sounds are here: their managers wait.
+    if (web::soundsComeLater()) Audio::expectLateSounds();
     if (o.start) o.start();
 
     if (InputScript* script = InputScript::attached()) {

@@ -1,6 +1,7 @@
 #ifdef __EMSCRIPTEN__
 #include "backend/WebPage.h"
 
+#include "platform/Audio.h"
 #include "platform/Prefs.h"
 
 #include <emscripten.h>
@@ -68,9 +69,18 @@ EM_JS(void, qm_page_shot_written, (const char* file, int ok), {
     if (Module.qmPage && Module.qmPage.onShot) Module.qmPage.onShot(UTF8ToString(file), !!ok);
 });
 
+EM_JS(int, qm_page_sounds_later, (), {
+    return Module.qmPage && Module.qmPage.soundsLater ? 1 : 0;
+});
+
 } // namespace
 
+// The page wrote the late sounds into the game's files.
+extern "C" EMSCRIPTEN_KEEPALIVE void qm_web_sounds_arrived() { qm::Audio::soundsArrived(); }
+
 namespace qm::backend::web {
+
+bool soundsComeLater() { return qm_page_sounds_later() != 0; }
 
 std::string takeScreenshotRequest() {
     char* file = qm_page_take_shot();

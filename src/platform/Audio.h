@@ -200,6 +200,17 @@ public:
     using ClipDecoder = std::function<AudioClipRef(const std::string& file)>;
     static void setDecoder(ClipDecoder decoder);
     static AudioClipRef loadClip(const std::string& resourcePath);
+
+    // The phone build downloads its sounds after the first frame. While they
+    // are on their way a missing sound is expected: loadClip gives nothing
+    // and says nothing, and whoever asked picks the clip up once
+    // soundsArrived() is called (the sound manager does). Elsewhere the
+    // sounds ship with the game and none of this is ever switched on.
+    static void expectLateSounds();
+    static bool soundsArriving();
+    static void soundsArrived();
+    // The late sounds came at some point of this run.
+    static bool lateSoundsCame();
     // An Ogg Vorbis file as a clip (mono or stereo at the file's rate; more
     // channels fold into stereo); nullptr and a warning when unreadable.
     static AudioClipRef decodeVorbis(const std::string& file);

@@ -28,6 +28,9 @@ GameObject* makeSoundManager() {
     const auto clip = [](const std::string& path) {
         auto it = decoded.find(path);
         if (it == decoded.end()) it = decoded.emplace(path, Audio::loadClip(path)).first;
+        // A clip asked for before the phone build's late sounds came is
+        // asked for again once they are here.
+        else if (!it->second && Audio::lateSoundsCame()) it->second = Audio::loadClip(path);
         return it->second;
     };
     const bool battle = SceneManager::GetActiveScene().name == sceneName::play;
