@@ -564,7 +564,7 @@ AudioClipRef Audio::loadClip(const std::string& resourcePath) {
     if (!file) file = Resources::resolve(resourcePath + ".wav");
     if (!file) file = Resources::resolve(resourcePath);
     if (!file) {
-        if (!soundsArriving()) Log::warning("Audio: no sound " + resourcePath);
+        if (!Resources::lateFilesArriving()) Log::warning("Audio: no sound " + resourcePath);
         return nullptr;
     }
     if (std::filesystem::path(*file).extension() == ".ogg") return readVorbis(*file, VorbisKeep::byLength);
@@ -576,22 +576,6 @@ AudioClipRef Audio::loadClip(const std::string& resourcePath) {
     if (!clip) Log::warning("Audio: cannot read " + *file);
     return clip;
 }
-
-namespace {
-std::atomic<bool> lateSoundsArriving{false};
-std::atomic<bool> lateSoundsHere{false};
-} // namespace
-
-void Audio::expectLateSounds() {
-    lateSoundsHere = false;
-    lateSoundsArriving = true;
-}
-bool Audio::soundsArriving() { return lateSoundsArriving.load(); }
-void Audio::soundsArrived() {
-    lateSoundsArriving = false;
-    lateSoundsHere = true;
-}
-bool Audio::lateSoundsCame() { return lateSoundsHere.load(); }
 
 AudioClipRef Audio::decodeVorbis(const std::string& file) { return readVorbis(file, VorbisKeep::decoded); }
 

@@ -193,7 +193,8 @@ public:
 
     // Reads a sound resource ("Sound/Music/BGM_Battle", tried with .ogg and
     // .wav): Ogg Vorbis is read here, anything else by the installed
-    // decoder; nullptr and a log line when missing or unreadable. An Ogg
+    // decoder; nullptr and a log line when missing or unreadable (no line
+    // while late files are still arriving, see Resources). An Ogg
     // file longer than streamAfterSeconds (the music) stays compressed and
     // streams; shorter ones (the effects) are decoded whole.
     static constexpr double streamAfterSeconds = 10.0;
@@ -201,16 +202,6 @@ public:
     static void setDecoder(ClipDecoder decoder);
     static AudioClipRef loadClip(const std::string& resourcePath);
 
-    // The phone build downloads its sounds after the first frame. While they
-    // are on their way a missing sound is expected: loadClip gives nothing
-    // and says nothing, and whoever asked picks the clip up once
-    // soundsArrived() is called (the sound manager does). Elsewhere the
-    // sounds ship with the game and none of this is ever switched on.
-    static void expectLateSounds();
-    static bool soundsArriving();
-    static void soundsArrived();
-    // The late sounds came at some point of this run.
-    static bool lateSoundsCame();
     // An Ogg Vorbis file as a clip (mono or stereo at the file's rate; more
     // channels fold into stereo); nullptr and a warning when unreadable.
     static AudioClipRef decodeVorbis(const std::string& file);

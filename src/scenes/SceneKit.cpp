@@ -8,6 +8,7 @@
 #include "camera/ScreenScalerSafeArea.h"
 #include "core/CanvasSwitcher.h"
 #include "core/Names.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Template.h"
 #include "platform/ui/Button.h"
@@ -30,7 +31,7 @@ GameObject* makeSoundManager() {
         if (it == decoded.end()) it = decoded.emplace(path, Audio::loadClip(path)).first;
         // A clip asked for before the phone build's late sounds came is
         // asked for again once they are here.
-        else if (!it->second && Audio::lateSoundsCame()) it->second = Audio::loadClip(path);
+        else if (!it->second && Resources::lateFilesCame()) it->second = Audio::loadClip(path);
         return it->second;
     };
     const bool battle = SceneManager::GetActiveScene().name == sceneName::play;

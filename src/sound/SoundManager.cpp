@@ -3,6 +3,7 @@
 #include "core/GS.h"
 #include "core/Names.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Synth.h"
 #include "platform/Time.h"
@@ -128,7 +129,7 @@ void SoundManager::Awake() {
     }
     listPlayedS.clear();
     if (!SFX_Button_Common) SFX_Button_Common = makeButtonClick();
-    waitingForSounds_ = Audio::soundsArriving();
+    waitingForSounds_ = Resources::lateFilesArriving();
 }
 
 void SoundManager::Start() {
@@ -144,7 +145,7 @@ void SoundManager::Start() {
 
 void SoundManager::Update() {
     Audio::update(Time::unscaledDeltaTime());
-    if (waitingForSounds_ && !Audio::soundsArriving()) pickUpLateSounds();
+    if (waitingForSounds_ && !Resources::lateFilesArriving()) pickUpLateSounds();
 }
 
 void SoundManager::pickUpLateSounds() {

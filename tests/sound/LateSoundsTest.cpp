@@ -32,10 +32,10 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_);
         Resources::setRoot(root_.string());
-        Audio::expectLateSounds();
+        Resources::expectLateFiles();
     }
     void TearDown() override {
-        Audio::soundsArrived();
+        Resources::lateFilesArrived();
         Resources::setRoot(savedRoot_);
         fs::remove_all(root_);
         test::SceneTest::TearDown();
@@ -44,7 +44,7 @@ protected:
     // The second download lands: the sound files appear, then the page says so.
     void soundsLand() {
         fs::copy(fs::path(QM_DEFAULT_ASSETS_DIR) / "Sound", root_ / "Sound", fs::copy_options::recursive);
-        Audio::soundsArrived();
+        Resources::lateFilesArrived();
     }
 
     // A scene called `scene` holding a sound manager that found none of its

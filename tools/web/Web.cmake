@@ -51,6 +51,10 @@ target_link_options(qm_web_sdl INTERFACE
 # wasm-opt too).
 set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+# The game's own code optimised as one program at the link: what no frame
+# reaches goes, small functions fold into their callers.
+add_compile_options(-flto)
+add_link_options(-flto)
 
 # Everything: C++ exceptions (JavaScript-based), tail calls for the routines'
 # hand-over, and the fill-in headers first on the include path.

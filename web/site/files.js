@@ -7,9 +7,10 @@ self.QM_FILES = {
   page: ['index.html', 'shell.js', 'files.js', 'icon-192.png'],
   // The game: its code, and the data its first frame needs.
   first: ['quillmere.js', 'quillmere.wasm', 'quillmere.data'],
-  // Fetched once the game draws: the music and the effects, unpacked into
-  // the game's files (tools/web/pack_late.py makes them).
-  late: ['sounds.data'],
+  // Fetched once the game draws: the music and the effects and the
+  // defenders' portraits, unpacked into the game's files (made by
+  // tools/web/pack_late.py).
+  late: ['late.data'],
   // Only for playing offline later.
   offline: ['./', 'manifest.webmanifest', 'icon-512.png'],
 };

@@ -42,9 +42,9 @@
   const files = self.QM_FILES;
   const page = {
     hidden: false, shown: false, firstFrameAt: 0, over: null, lines: [], saved: 0,
-    // The game starts without its sounds and waits for them (see fetchLate);
-    // when they were asked for and when the game had them.
-    soundsLater: files.late.length > 0, lateAskedAt: 0, lateArrivedAt: 0,
+    // The game starts without its late files and picks them up as they
+    // land (see fetchLate); when they were asked for and when it had them.
+    filesLater: files.late.length > 0, lateAskedAt: 0, lateArrivedAt: 0,
     insets,
     onFirstFrame() {
       page.firstFrameAt = performance.now();
@@ -90,11 +90,11 @@
       if (!r.ok) throw new Error(name + ': ' + r.status);
       return r.arrayBuffer();
     }).then((buffer) => unpack(buffer, name)))).then(() => {
-      Module._qm_web_sounds_arrived();
+      Module._qm_web_late_files_arrived();
       page.lateArrivedAt = performance.now();
     }, (err) => {
-      // The game plays on without its sounds.
-      console.warn('Sounds: cannot load: ' + err);
+      // The game plays on without its sounds and portraits.
+      console.warn('Late files: cannot load: ' + err);
     });
   }
 
