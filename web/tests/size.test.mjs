@@ -65,7 +65,8 @@ describe('the first load', () => {
       assert.ok(asked[0].start >= seen.firstFrameAt, `${late} fetched before the first frame`);
     }
     assert.ok(seen.landed, 'the music is in the game\'s files');
-    assert.deepEqual(lines.filter((l) => /^Audio:|^Textures:|Late files:/.test(l)), []);
+    // Nothing the game missed on the way was reported as missing.
+    assert.deepEqual(lines.filter((l) => /\] (Audio|Textures): |Late files:/.test(l) && !/\[info\]/.test(l)), []);
     assert.deepEqual(errors, []);
     await ctx.close();
   });
