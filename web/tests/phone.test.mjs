@@ -5,7 +5,10 @@
 // progress.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startAll, phone, open, frames, shot, tap, LANDSCAPE, PORTRAIT } from './harness.mjs';
+import { readFileSync, statSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { resolve } from 'node:path';
+import { startAll, phone, open, frames, shot, tap, LANDSCAPE, PORTRAIT, SITE, ROOT } from './harness.mjs';
 import { decodePng, differingShare } from './png.mjs';
 
 let all;
