@@ -65,6 +65,11 @@ const Texture* SpriteCache::sprite(const std::string& resourcePath) {
     auto file = Resources::resolve(resourcePath + ".png");
     if (!file) file = Resources::resolve(resourcePath);
     if (!file) {
+        // One of the phone build's late files: asked for again until it lands.
+        if (Resources::lateFilesArriving()) {
+            loaded_.erase(resourcePath);
+            return nullptr;
+        }
         Log::warning("Textures: no picture " + resourcePath);
         return nullptr;
     }

@@ -21,6 +21,7 @@
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/ShareSheet.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UIDrawList.h"
@@ -184,6 +185,9 @@ int run(const Options& o) {
     }
     startAudio();
     g.pump = std::make_unique<InputPump>(g.window);
+    // The first scenes open before the late files are here: what they
+    // lack, they pick up once the files land.
+    if (web::filesComeLater()) Resources::expectLateFiles();
     if (o.start) o.start();
 
     if (InputScript* script = InputScript::attached()) {

@@ -2,6 +2,7 @@
 #include "backend/WebPage.h"
 
 #include "platform/Prefs.h"
+#include "platform/Resources.h"
 
 #include <emscripten.h>
 
@@ -68,9 +69,18 @@ EM_JS(void, qm_page_shot_written, (const char* file, int ok), {
     if (Module.qmPage && Module.qmPage.onShot) Module.qmPage.onShot(UTF8ToString(file), !!ok);
 });
 
+EM_JS(int, qm_page_files_later, (), {
+    return Module.qmPage && Module.qmPage.filesLater ? 1 : 0;
+});
+
 } // namespace
 
+// The page wrote the late files into the game's files.
+extern "C" EMSCRIPTEN_KEEPALIVE void qm_web_late_files_arrived() { qm::Resources::lateFilesArrived(); }
+
 namespace qm::backend::web {
+
+bool filesComeLater() { return qm_page_files_later() != 0; }
 
 std::string takeScreenshotRequest() {
     char* file = qm_page_take_shot();

@@ -22,6 +22,9 @@ void firstFrameDrawn();
 // asked), and the answer once it is written.
 std::string takeScreenshotRequest();
 void screenshotWritten(const std::string& file, bool ok);
+// The page fetches some files after the first frame (it calls
+// qm_web_late_files_arrived() once they are in the game's files).
+bool filesComeLater();
 // Tells the page the game ended (a scripted run's last frame, a quit).
 void gameOver(int status);
 

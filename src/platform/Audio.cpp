@@ -564,7 +564,7 @@ AudioClipRef Audio::loadClip(const std::string& resourcePath) {
     if (!file) file = Resources::resolve(resourcePath + ".wav");
     if (!file) file = Resources::resolve(resourcePath);
     if (!file) {
-        Log::warning("Audio: no sound " + resourcePath);
+        if (!Resources::lateFilesArriving()) Log::warning("Audio: no sound " + resourcePath);
         return nullptr;
     }
     if (std::filesystem::path(*file).extension() == ".ogg") return readVorbis(*file, VorbisKeep::byLength);

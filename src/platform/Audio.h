@@ -193,13 +193,15 @@ public:
 
     // Reads a sound resource ("Sound/Music/BGM_Battle", tried with .ogg and
     // .wav): Ogg Vorbis is read here, anything else by the installed
-    // decoder; nullptr and a log line when missing or unreadable. An Ogg
+    // decoder; nullptr and a log line when missing or unreadable (no line
+    // while late files are still arriving, see Resources). An Ogg
     // file longer than streamAfterSeconds (the music) stays compressed and
     // streams; shorter ones (the effects) are decoded whole.
     static constexpr double streamAfterSeconds = 10.0;
     using ClipDecoder = std::function<AudioClipRef(const std::string& file)>;
     static void setDecoder(ClipDecoder decoder);
     static AudioClipRef loadClip(const std::string& resourcePath);
+
     // An Ogg Vorbis file as a clip (mono or stereo at the file's rate; more
     // channels fold into stereo); nullptr and a warning when unreadable.
     static AudioClipRef decodeVorbis(const std::string& file);

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,22 @@ std::string Resources::installedRoot(const std::string& executable) {
 }
 
 void Resources::setRoot(const std::string& dir) { explicitRoot() = dir; }
+
+namespace {
+std::atomic<bool> lateArriving{false};
+std::atomic<bool> lateCame{false};
+} // namespace
+
+void Resources::expectLateFiles() {
+    lateCame = false;
+    lateArriving = true;
+}
+bool Resources::lateFilesArriving() { return lateArriving.load(); }
+void Resources::lateFilesArrived() {
+    lateArriving = false;
+    lateCame = true;
+}
+bool Resources::lateFilesCame() { return lateCame.load(); }
 
 bool Resources::isSafePath(const std::string& p) {
     bool bad = p.empty() || p.front() == '/' || p.find('\\') != std::string::npos ||

@@ -27,6 +27,18 @@ public:
     // False (and logs "Resources: refused path ...") for absolute paths, ".."
     // segments, backslashes and NUL bytes.
     static bool isSafePath(const std::string& resourcePath);
+
+    // The phone build downloads some of its files after the first frame (the
+    // music and effects, the defenders' portraits). While they are on their
+    // way a missing one is expected: whoever asks for it says nothing and
+    // asks again once lateFilesArrived() is called (the sound manager and
+    // the picture cache do). Everywhere else every file ships with the game
+    // and none of this is switched on.
+    static void expectLateFiles();
+    static bool lateFilesArriving();
+    static void lateFilesArrived();
+    // The late files came at some point of this run.
+    static bool lateFilesCame();
 };
 
 } // namespace qm

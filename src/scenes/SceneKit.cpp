@@ -8,6 +8,7 @@
 #include "camera/ScreenScalerSafeArea.h"
 #include "core/CanvasSwitcher.h"
 #include "core/Names.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Template.h"
 #include "platform/ui/Button.h"
@@ -28,6 +29,9 @@ GameObject* makeSoundManager() {
     const auto clip = [](const std::string& path) {
         auto it = decoded.find(path);
         if (it == decoded.end()) it = decoded.emplace(path, Audio::loadClip(path)).first;
+        // A clip asked for before the phone build's late sounds came is
+        // asked for again once they are here.
+        else if (!it->second && Resources::lateFilesCame()) it->second = Audio::loadClip(path);
         return it->second;
     };
     const bool battle = SceneManager::GetActiveScene().name == sceneName::play;

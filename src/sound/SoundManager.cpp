@@ -3,6 +3,7 @@
 #include "core/GS.h"
 #include "core/Names.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Synth.h"
 #include "platform/Time.h"
@@ -128,6 +129,7 @@ void SoundManager::Awake() {
     }
     listPlayedS.clear();
     if (!SFX_Button_Common) SFX_Button_Common = makeButtonClick();
+    waitingForSounds_ = Resources::lateFilesArriving();
 }
 
 void SoundManager::Start() {
@@ -141,7 +143,25 @@ void SoundManager::Start() {
     AudioListener::volume = GS::isSoundOn ? 1.0f : 0.0f;
 }
 
-void SoundManager::Update() { Audio::update(Time::unscaledDeltaTime()); }
+void SoundManager::Update() {
+    Audio::update(Time::unscaledDeltaTime());
+    if (waitingForSounds_ && !Resources::lateFilesArriving()) pickUpLateSounds();
+}
+
+void SoundManager::pickUpLateSounds() {
+    waitingForSounds_ = false;
+    for (const NamedClip& c : kClips)
+        if (!(this->*c.clip)) this->*c.clip = Audio::loadClip("Sound/Effects/" + std::string(c.name));
+    // Only this scene's music, as the scene kit gives it; it starts as the
+    // scene would have started it, unless the player has switched it off.
+    const std::string scene = SceneManager::GetActiveScene().name;
+    if (scene == sceneName::play) {
+        if (!BGM_Battle && (BGM_Battle = Audio::loadClip("Sound/Music/BGM_Battle"))) play_BGM_Battle();
+    } else if (scene == sceneName::start || scene == sceneName::season || scene == sceneName::index) {
+        if (!BGM_UI_mainmenu && (BGM_UI_mainmenu = Audio::loadClip("Sound/Music/BGM_UI_mainmenu")))
+            play_BGM_UI_mainmenu();
+    }
+}
 
 void SoundManager::OnDestroy() {
     if (instance.get() == this) instance = nullptr;

@@ -146,6 +146,11 @@ public:
     static qm::AudioClipRef makeButtonClick();
 
 private:
+    // Made while the sounds were still downloading (the phone build): once
+    // they are here, the clips it lacks are loaded and its music starts.
+    void pickUpLateSounds();
+    bool waitingForSounds_ = false;
+
     void startMusic(qm::AudioSource* source, const qm::AudioClipRef& clip);
     void record(int index);
     bool inBattleScene() const;

@@ -46,6 +46,16 @@ target_link_options(qm_web_sdl INTERFACE
   "SHELL:-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/sdl-js-helpers.json"
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
+# The phone downloads all of the code before its first frame: the smallest
+# code the compiler and the wasm optimiser make (the link passes -Oz on to
+# wasm-opt too).
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG")
+# The game's own code optimised as one program at the link: what no frame
+# reaches goes, small functions fold into their callers.
+add_compile_options(-flto)
+add_link_options(-flto)
+
 # Everything: C++ exceptions (JavaScript-based), tail calls for the routines'
 # hand-over, and the fill-in headers first on the include path.
 # The browser toolchain warns that its own coroutine header is on its way out.

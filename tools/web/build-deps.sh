@@ -74,10 +74,15 @@ fetch() { # src -> unpacked directory
   echo "$dir"
 }
 
+# Everything is built for size: the phone downloads every byte of it before
+# the first frame.
+SMALL="-Oz -DNDEBUG"
+
 emcmake_build() { # name srcdir cmake-args...
   local name=$1 dir=$2; shift 2
   log "building $name"
-  cmake -S "$dir" -B "$WORK/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$dir" -B "$WORK/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_C_FLAGS_MINSIZEREL="$SMALL" -DCMAKE_CXX_FLAGS_MINSIZEREL="$SMALL" \
     -DCMAKE_TOOLCHAIN_FILE=$EMCMAKE_TC -DCMAKE_INSTALL_PREFIX="$PREFIX" \
     -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$WORK/$name.configure.log" 2>&1 \
@@ -90,9 +95,26 @@ emcmake_build() { # name srcdir cmake-args...
 ensure_deb_src
 
 SDL=$(fetch libsdl2)
-emcmake_build sdl2 "$SDL" -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# Without what a phone's browser game never opens: joysticks, haptics,
+# sensors, the power state, the 2D renderer (the game draws with GL).
+emcmake_build sdl2 "$SDL" -DSDL_THREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_RENDER=OFF
+
+# freetype with only the modules the game's fonts need (TrueType and CFF
+# outlines, the smooth rasteriser, the auto-hinter of the light hinting):
+# its default list registers every font format and pulls them all in.
 
 FT=$(fetch freetype)
+cat >"$FT/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
 emcmake_build freetype "$FT" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
@@ -103,7 +125,9 @@ emcmake_build sdl2_ttf "$TTF" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL
 IMG=$(fetch libsdl2-image)
 emcmake_build sdl2_image "$IMG" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-  -DSDL2IMAGE_SVG=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
+  -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
+  -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+  -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"
 
 # SQLite: the amalgamation is made with the host's tools, then compiled for wasm.
 SQL=$(fetch sqlite3)
@@ -111,7 +135,12 @@ log "building sqlite3"
 mkdir -p "$WORK/build-sqlite3"
 (cd "$WORK/build-sqlite3" && "$SQL/configure" >/dev/null 2>&1 && make -s sqlite3.c >/dev/null 2>&1) \
   || { echo "build-deps: the SQLite amalgamation did not build (is tcl installed?)" >&2; exit 1; }
-emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+# Without what the game's one store never asks of it (the options that keep
+# the amalgamation's parser as it is).
+emcc $SMALL -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+  -DSQLITE_DQS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+  -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_GET_TABLE \
+  -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_JSON -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_TRACE \
   -c "$WORK/build-sqlite3/sqlite3.c" -o "$WORK/build-sqlite3/sqlite3.o"
 emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/build-sqlite3/sqlite3.o"
 mkdir -p "$PREFIX/include"
@@ -132,7 +161,7 @@ emcc_lib() { # archive objdir cflags... -- sources...
   mkdir -p "$objs"
   for f in "$@"; do
     o=$objs/$(basename "${f%.c}").o
-    emcc -O2 "${flags[@]}" -c "$f" -o "$o"
+    emcc $SMALL "${flags[@]}" -c "$f" -o "$o"
     srcs+=("$o")
   done
   emar rcs "$PREFIX/lib/$lib" "${srcs[@]}"
@@ -155,7 +184,6 @@ emcc_lib libvorbisfile.a "$WORK/build-vorbisfile" -I"$PREFIX/include" -I"$VORBIS
 
 for pin in "${PINS[@]}"; do echo "${pin%%:*} ${VERSION[${pin%%:*}]}"; done >"$PREFIX/VERSIONS"
 rm -rf "$WORK"
-# Builds for other versions are of no more use.
-find "$CACHE" -mindepth 1 -maxdepth 1 ! -name "$KEY" -exec rm -rf {} +
+# Builds under other keys stay: another checkout of the game may use one.
 touch "$PREFIX/.done"
 echo "$PREFIX"

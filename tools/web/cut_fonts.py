@@ -60,8 +60,11 @@ def main() -> int:
         target = out / OUT_NAMES[font]
         text_file = out / (OUT_NAMES[font] + ".chars")
         text_file.write_text("".join(sorted(chars)), encoding="utf-8")
+        # The game sets text glyph by glyph through the cmap (no shaping, no
+        # vertical text): the OpenType layout tables would only pull every
+        # alternate form of each character into the cut.
         args = ["pyftsubset", font, f"--text-file={text_file}", f"--output-file={target}",
-                "--layout-features=*", "--no-hinting", "--desubroutinize", "--notdef-outline"]
+                "--layout-features=", "--drop-tables+=GSUB,GPOS,GDEF,vhea,vmtx,VORG", "--no-hinting", "--desubroutinize", "--notdef-outline"]
         if font.endswith(".ttc"):
             args.append("--font-number=0")
         subprocess.run(args, check=True)

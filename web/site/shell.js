@@ -1,6 +1,8 @@
 // The page around the game: turns the address's parameters into the game's
 // options (?scene=Showcase&lang=JP), shows the loading progress, measures
-// the safe area, caps the pixel ratio, and registers the offline worker.
+// the safe area, caps the pixel ratio, fetches the sounds once the game
+// draws, and then registers the offline worker. What it loads when is named
+// in files.js.
 (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
@@ -37,13 +39,18 @@
              bottom: parseFloat(s.paddingBottom) || 0, left: parseFloat(s.paddingLeft) || 0 };
   }
 
+  const files = self.QM_FILES;
   const page = {
     hidden: false, shown: false, firstFrameAt: 0, over: null, lines: [], saved: 0,
+    // The game starts without its late files and picks them up as they
+    // land (see fetchLate); when they were asked for and when it had them.
+    filesLater: files.late.length > 0, lateAskedAt: 0, lateArrivedAt: 0,
     insets,
     onFirstFrame() {
       page.firstFrameAt = performance.now();
       loading.classList.add('gone');
       window.dispatchEvent(new CustomEvent('quillmere-first-frame'));
+      fetchLate().then(registerOffline);
     },
     onGameOver(status) {
       page.over = status;
@@ -59,8 +66,45 @@
     statusText.textContent = text;
   }
 
+  // The late packs (tools/web/pack_late.py): "QMPK", the index's length,
+  // the index, then the files' bytes in its order.
+  function unpack(buffer, name) {
+    const view = new DataView(buffer);
+    const bytes = new Uint8Array(buffer);
+    if (buffer.byteLength < 8 || String.fromCharCode(...bytes.subarray(0, 4)) !== 'QMPK')
+      throw new Error(name + ' is not a pack');
+    const headLength = view.getUint32(4, true);
+    const index = JSON.parse(new TextDecoder().decode(bytes.subarray(8, 8 + headLength)));
+    let at = 8 + headLength;
+    for (const file of index) {
+      if (at + file.size > buffer.byteLength) throw new Error(name + ' is cut short');
+      Module.FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf('/')));
+      Module.FS.writeFile(file.path, bytes.subarray(at, at + file.size));
+      at += file.size;
+    }
+  }
+  function fetchLate() {
+    if (!files.late.length) return Promise.resolve();
+    page.lateAskedAt = performance.now();
+    return Promise.all(files.late.map((name) => fetch(name).then((r) => {
+      if (!r.ok) throw new Error(name + ': ' + r.status);
+      return r.arrayBuffer();
+    }).then((buffer) => unpack(buffer, name)))).then(() => {
+      Module._qm_web_late_files_arrived();
+      page.lateArrivedAt = performance.now();
+    }, (err) => {
+      // The game plays on without its sounds and portraits.
+      console.warn('Late files: cannot load: ' + err);
+    });
+  }
+
   window.Module = {
     canvas,
+    // The game asks only for the files files.js names as first.
+    locateFile(path) {
+      if (!files.first.includes(path)) console.error('The game asked for ' + path + ', which files.js does not name');
+      return path;
+    },
     arguments: args,
     qmPage: page,
     print(text) { page.lines.push(text); console.log(text); },
@@ -87,12 +131,15 @@
     });
   }
 
-  if ('serviceWorker' in navigator && !params.has('no-offline') && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+  // The offline worker copies every file: only once the game has what it
+  // needs, so its copies never slow the first load.
+  function registerOffline() {
+    if ('serviceWorker' in navigator && !params.has('no-offline') && location.protocol !== 'file:')
+      navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
   const s = document.createElement('script');
-  s.src = 'quillmere.js';
+  s.src = files.first.find((f) => f.endsWith('.js'));
   s.async = true;
   s.onerror = () => fail('Cannot load the game.');
   document.body.appendChild(s);

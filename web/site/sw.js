@@ -3,8 +3,8 @@
 // when online; the cache answers when it is not.
 'use strict';
 const CACHE = 'quillmere';
-const FILES = ['./', 'index.html', 'shell.js', 'quillmere.js', 'quillmere.wasm', 'quillmere.data',
-               'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
+importScripts('files.js');
+const FILES = [...QM_FILES.page, ...QM_FILES.first, ...QM_FILES.late, ...QM_FILES.offline];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
