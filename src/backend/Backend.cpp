@@ -161,10 +161,16 @@ double snapToTicks(double realDt) {
 // Renderer::setFlushTriangles): a busy battle is several handfuls.
 constexpr long kSoftwareFlushTriangles = 8000;
 
+// The most the process has had resident at once: the kernel's high-water
+// mark (VmHWM), never less than what getrusage reports.
 long peakMemoryKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;  // kibibytes on Linux
+    long peak = usage.ru_maxrss;  // kibibytes on Linux
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::max(peak, std::atol(line.c_str() + 6));
+    return peak;
 }
 
 // The frame loop, once everything is up. Returns the exit code.
