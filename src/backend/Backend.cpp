@@ -74,14 +74,16 @@ struct Window {
 };
 
 // Desktop GL 3.3 core first, then GLES 3.0 (phones, some ARM desktops).
-bool openWindow(Window& w, const Options& o) {
+// The 3D scene draws into a target of its own with its own depth, so the
+// window needs none (a depth buffer the size of the window, never
+// touched) unless that target cannot be made: `depth` asks for one then.
+bool openWindow(Window& w, const Options& o, bool depth) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // Depth only matters if the offscreen target fails and we draw straight
-    // to the window; multisampling lives in the offscreen target.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Multisampling lives in the offscreen target too.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -159,10 +161,16 @@ double snapToTicks(double realDt) {
 // Renderer::setFlushTriangles): a busy battle is several handfuls.
 constexpr long kSoftwareFlushTriangles = 8000;
 
+// The most the process has had resident at once: the kernel's high-water
+// mark (VmHWM), never less than what getrusage reports.
 long peakMemoryKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;  // kibibytes on Linux
+    long peak = usage.ru_maxrss;  // kibibytes on Linux
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::max(peak, std::atol(line.c_str() + 6));
+    return peak;
 }
 
 // The frame loop, once everything is up. Returns the exit code.
@@ -325,9 +333,12 @@ int run(const Options& o) {
     }
     IMG_Init(IMG_INIT_PNG);
     int status = 1;
-    {
+    // Without a depth buffer first; again with one if the renderer has to
+    // draw straight to the window.
+    for (const bool windowDepth : {false, true}) {
         Window w;
-        if (openWindow(w, o)) {
+        if (!openWindow(w, o, windowDepth)) break;
+        {
             int dw = 0, dh = 0;
             SDL_GL_GetDrawableSize(w.window, &dw, &dh);
             Application::setScreenSize(dw, dh);
@@ -352,10 +363,17 @@ int run(const Options& o) {
             if (isSoftwareRenderer(glRenderer)) mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
             if (isSoftwareRenderer(glRenderer)) renderer.setFlushTriangles(kSoftwareFlushTriangles);
-            if (renderer.init(dw, dh, samples) && interface.init()) status = play(o, w, renderer, interface, texts, mainStart);
+            const bool started = renderer.init(dw, dh, samples) && interface.init();
+            if (started && !renderer.offscreen() && !windowDepth) {
+                Log::info("Window: reopening with a depth buffer to draw the scene in");
+                ui::setTextMeasurer(nullptr);
+                continue;
+            }
+            if (started) status = play(o, w, renderer, interface, texts, mainStart);
             else Log::error("Renderer: cannot start");
             ui::setTextMeasurer(nullptr);
         }
+        break;
     }
     IMG_Quit();
     SDL_Quit();

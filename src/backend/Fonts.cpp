@@ -188,12 +188,28 @@ std::vector<Fonts::Piece> Fonts::pieces(std::string_view text, const std::string
                                         ui::FontStyle style) {
     const int px = fontPixelSize(pixelSize);
     const bool japanese = japaneseFirst(fontKey);
-    TTF_Font* first = font(japanese ? Face::Japanese : Face::Latin, px, style);
-    TTF_Font* second = font(japanese ? Face::Latin : Face::Japanese, px, style);
-    if (!first) std::swap(first, second);
+    const Face firstFace = japanese ? Face::Japanese : Face::Latin;
+    const Face secondFace = japanese ? Face::Latin : Face::Japanese;
+    // The other face opens only for a character the first lacks: an open
+    // Japanese face costs a third of a megabyte a size, and English text
+    // hardly ever needs it.
+    TTF_Font* first = font(firstFace, px, style);
+    TTF_Font* second = nullptr;
+    bool secondOpened = false;
+    if (!first) {
+        first = font(secondFace, px, style);
+        secondOpened = true;
+    }
     std::vector<Piece> out;
     if (!first) return out;
-    const bool oneFace = !second || latin_.regular == japanese_.regular;
+    const bool oneFace = secondOpened || latin_.regular == japanese_.regular;
+    auto other = [&]() -> TTF_Font* {
+        if (!secondOpened) {
+            second = font(secondFace, px, style);
+            secondOpened = true;
+        }
+        return second;
+    };
     for (size_t i = 0; i < text.size();) {
         const size_t start = i;
         const char32_t cp = nextCodePoint(text, i);
@@ -202,7 +218,7 @@ std::vector<Fonts::Piece> Fonts::pieces(std::string_view text, const std::string
             // Spaces, digits and Latin letters go on in the piece they are in.
             if (!out.empty()) f = out.back().font;
         } else if (!TTF_GlyphIsProvided32(first, cp)) {
-            if (!oneFace && TTF_GlyphIsProvided32(second, cp)) f = second;
+            if (!oneFace && other() && TTF_GlyphIsProvided32(second, cp)) f = second;
             else if (cp != 0xFFFD && missing_.insert(cp).second) {
                 // It will show as a box: say which character, once.
                 char text[64];

@@ -49,6 +49,8 @@ public:
     TTF_Font* lineFont(const std::string& fontKey, float pixelSize, ui::FontStyle style = {});
 
     const std::string& file(Face face) const { return face == Face::Latin ? latin_.regular : japanese_.regular; }
+    // How many faces at a size and style are open.
+    size_t openCount() const { return open_.size(); }
 
     // What the interface lays text out with: widths and line heights from
     // the same fonts that draw it.

@@ -65,6 +65,9 @@ public:
     // until it draws it; smaller handfuls keep less at once.
     void setFlushTriangles(long triangles) { flushTriangles_ = triangles; }
     int samples() const { return samples_; }
+    // Draws into a frame of its own (false: straight to the window, whose
+    // depth buffer it then needs).
+    bool offscreen() const { return offscreen_; }
 
 private:
     struct Instance {

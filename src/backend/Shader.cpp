@@ -58,6 +58,11 @@ bool Shader::build(const std::string& name, const std::string& vertexBody, const
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    // A shader still attached lives on with the program, and with it all
+    // the driver kept from compiling it (several hundred KiB for each of
+    // ours under a software renderer): the linked program needs neither.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -196,6 +196,15 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     samples_.resize(static_cast<size_t>(frames_ * channels_));
 }
 
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples)
+    : name_(std::move(name)),
+      channels_(std::clamp(channels, 1, 2)),
+      frequency_(std::max(frequency, 1)),
+      samples16_(std::move(samples)) {
+    frames_ = static_cast<int64_t>(samples16_.size()) / channels_;
+    samples16_.resize(static_cast<size_t>(frames_ * channels_));
+}
+
 AudioClip::AudioClip(std::string name, int channels, int frequency, int64_t frames,
                      std::shared_ptr<const std::vector<unsigned char>> vorbis)
     : name_(std::move(name)),
@@ -205,7 +214,7 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, int64_t fram
       vorbis_(std::move(vorbis)) {}
 
 size_t AudioClip::bytes() const {
-    return samples_.size() * sizeof(float) + (vorbis_ ? vorbis_->size() : 0);
+    return samples_.size() * sizeof(float) + samples16_.size() * sizeof(int16_t) + (vorbis_ ? vorbis_->size() : 0);
 }
 
 // ---- Mixer ----
@@ -398,9 +407,21 @@ void Mixer::render(float* out, int frames, bool audible) {
         }
 
         const float* s = clip.data().data();
+        const int16_t* s16 = clip.data16().empty() ? nullptr : clip.data16().data();
         ClipStream* stream = v.stream.get();
-        const auto frameAt = [&](int64_t i) { return stream ? stream->frame(i) : s + i * clip.channels(); };
         const int nch = clip.channels();
+        // Frame i's left and right (the same for mono).
+        const auto frameAt = [&](int64_t i, float& left, float& right) {
+            if (s16) {
+                const int16_t* f = s16 + i * nch;
+                left = static_cast<float>(f[0]) * (1.f / 32767.f);
+                right = static_cast<float>(f[nch - 1]) * (1.f / 32767.f);
+                return;
+            }
+            const float* f = stream ? stream->frame(i) : s + i * nch;
+            left = f[0];
+            right = f[nch - 1];
+        };
         const int64_t last = clip.frames() - 1;
         for (int i = 0; i < frames; ++i) {
             if (v.position >= length) {
@@ -412,15 +433,9 @@ void Mixer::render(float* out, int frames, bool audible) {
             const int64_t a = static_cast<int64_t>(v.position);
             const float t = static_cast<float>(v.position - static_cast<double>(a));
             const int64_t b = a < last ? a + 1 : (v.loop ? 0 : -1);
-            const float* fa = frameAt(a);
-            float l = fa[0];
-            float r = fa[nch - 1];
-            float lb = 0.f, rb = 0.f;
-            if (b >= 0) {
-                const float* fb = frameAt(b);
-                lb = fb[0];
-                rb = fb[nch - 1];
-            }
+            float l = 0.f, r = 0.f, lb = 0.f, rb = 0.f;
+            frameAt(a, l, r);
+            if (b >= 0) frameAt(b, lb, rb);
             l += (lb - l) * t;
             r += (rb - r) * t;
             out[2 * i] += l * gain;
@@ -511,8 +526,8 @@ bool openVorbis(MemoryFile& mem, OggVorbis_File& vf, const std::string& file, Vo
     return true;
 }
 
-// Decodes an opened stream whole and closes it.
-AudioClipRef decodeWhole(OggVorbis_File& vf, const VorbisLayout& layout, const std::string& file) {
+// Decodes an opened stream whole and closes it; in 16 bits when asked.
+AudioClipRef decodeWhole(OggVorbis_File& vf, const VorbisLayout& layout, const std::string& file, bool sixteenBit) {
     std::vector<float> samples;
     if (layout.frames > 0) samples.reserve(static_cast<size_t>(layout.frames) * static_cast<size_t>(layout.channels));
     int section = 0;
@@ -533,8 +548,14 @@ AudioClipRef decodeWhole(OggVorbis_File& vf, const VorbisLayout& layout, const s
         }
     }
     ov_clear(&vf);
-    return std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), layout.channels, layout.rate,
-                                       std::move(samples));
+    const std::string name = std::filesystem::path(file).stem().string();
+    if (sixteenBit) {
+        std::vector<int16_t> pcm(samples.size());
+        for (size_t i = 0; i < samples.size(); ++i)
+            pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.f, 1.f) * 32767.f));
+        return std::make_shared<AudioClip>(name, layout.channels, layout.rate, std::move(pcm));
+    }
+    return std::make_shared<AudioClip>(name, layout.channels, layout.rate, std::move(samples));
 }
 
 enum class VorbisKeep { decoded, streamed, byLength };
@@ -550,7 +571,9 @@ AudioClipRef readVorbis(const std::string& file, VorbisKeep keep) {
                         (keep == VorbisKeep::streamed ||
                          (keep == VorbisKeep::byLength &&
                           static_cast<double>(layout.frames) > Audio::streamAfterSeconds * layout.rate));
-    if (!stream) return decodeWhole(vf, layout, file);
+    // A sound effect kept whole is kept in 16 bits; music asked for whole
+    // (to listen to all of it at once) keeps its floats.
+    if (!stream) return decodeWhole(vf, layout, file, keep == VorbisKeep::byLength);
     ov_clear(&vf);
     return std::make_shared<AudioClip>(std::filesystem::path(file).stem().string(), layout.channels, layout.rate,
                                        layout.frames, std::move(bytes));

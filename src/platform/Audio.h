@@ -24,14 +24,17 @@ namespace qm {
 
 class ClipStream;
 
-// A sound: either decoded (interleaved float samples in [-1, 1], mono or
-// stereo) or, for music, kept as its compressed Ogg Vorbis bytes and decoded
-// a little ahead while it plays. A minute of stereo music is over 20 MiB
-// decoded and well under 1 MiB compressed.
+// A sound: either decoded (interleaved samples in [-1, 1], mono or stereo;
+// float, or 16-bit for the effects read from files, which is all their
+// encoding holds at half the memory) or, for music, kept as its compressed
+// Ogg Vorbis bytes and decoded a little ahead while it plays. A minute of
+// stereo music is over 20 MiB decoded and well under 1 MiB compressed.
 class AudioClip {
 public:
     // Samples are interleaved when stereo; a trailing partial frame is dropped.
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
+    // The same in 16 bits, full scale at +-32767.
+    AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples);
     // A streamed clip over a whole Ogg Vorbis file's bytes, which the caller
     // has read the layout of (channels folded to at most two, frames).
     AudioClip(std::string name, int channels, int frequency, int64_t frames,
@@ -44,8 +47,16 @@ public:
     int64_t frames() const { return frames_; }
     // Seconds.
     float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.f; }
-    // The decoded samples; empty for a streamed clip.
+    // The decoded float samples; empty for a streamed or 16-bit clip.
     const std::vector<float>& data() const { return samples_; }
+    // The decoded 16-bit samples; empty unless the clip was made of them.
+    const std::vector<int16_t>& data16() const { return samples16_; }
+    // Decoded samples (frames times channels) whichever way they are kept,
+    // and one of them in [-1, 1].
+    size_t sampleCount() const { return samples_.size() + samples16_.size(); }
+    float sample(size_t i) const {
+        return samples16_.empty() ? samples_[i] : static_cast<float>(samples16_[i]) * (1.f / 32767.f);
+    }
     bool streamed() const { return vorbis_ != nullptr; }
     // The compressed bytes of a streamed clip (nullptr when decoded).
     const std::shared_ptr<const std::vector<unsigned char>>& vorbis() const { return vorbis_; }
@@ -58,6 +69,7 @@ private:
     int frequency_;
     int64_t frames_;
     std::vector<float> samples_;
+    std::vector<int16_t> samples16_;
     std::shared_ptr<const std::vector<unsigned char>> vorbis_;
 };
 

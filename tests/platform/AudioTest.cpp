@@ -61,6 +61,25 @@ TEST_F(MixerTest, StereoClipKeepsItsSides) {
     EXPECT_FLOAT_EQ(out[3], -1.f);
 }
 
+// A clip kept in 16 bits (as the effects read from files are) mixes as the
+// same values in floats, interpolation between frames included, the scale
+// reaching both ends.
+TEST_F(MixerTest, SixteenBitClipMixesAsItsValues) {
+    auto ch = m.openChannel();
+    const auto clip = std::make_shared<AudioClip>("lr16", 2, kRate / 2,
+                                                  std::vector<int16_t>{8192, -16384, 32767, -32767, 0, 3277});
+    ASSERT_EQ(clip->frames(), 3);
+    EXPECT_EQ(clip->bytes(), 6 * sizeof(int16_t));
+    m.play(ch, clip);
+    // Half the output rate: every other output frame falls halfway between two.
+    const auto out = mixFrames(m, 6);
+    const float k = 1.f / 32767.f;
+    const std::vector<float> expected = {8192 * k,  -16384 * k, (8192 + 32767) * 0.5f * k, (-16384 - 32767) * 0.5f * k,
+                                         1.f,       -1.f,       0.5f,                      (3277 - 32767) * 0.5f * k,
+                                         0.f,       3277 * k,   0.f,                       3277 * 0.5f * k};
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(out[i], expected[i], 1e-6f) << "sample " << i;
+}
+
 // Damaged music must not take the mix down with it: a streamed clip whose
 // bytes decode to nothing plays silence for its stated length and ends,
 // under a clip that still sounds.

@@ -37,11 +37,13 @@ struct Levels {
 Levels levels(const AudioClip& clip) {
     Levels l;
     double sum = 0;
-    for (float v : clip.data()) {
+    const size_t n = clip.sampleCount();
+    for (size_t i = 0; i < n; ++i) {
+        const float v = clip.sample(i);
         sum += static_cast<double>(v) * v;
         l.peak = std::max(l.peak, std::fabs(v));
     }
-    l.rms = clip.data().empty() ? 0 : std::sqrt(sum / static_cast<double>(clip.data().size()));
+    l.rms = n == 0 ? 0 : std::sqrt(sum / static_cast<double>(n));
     return l;
 }
 
@@ -63,6 +65,25 @@ TEST(ShippedSound, EveryEffectDecodesSoundsAndStaysUnderTheLimit) {
         EXPECT_LE(l.peak, kClipLimit);
     }
     EXPECT_TRUE(log.lines().empty());
+}
+
+// An effect the game loads is kept in 16 bits, half the memory of its
+// floats, and says so in its size; each sample is the decoded float's to
+// the nearest step.
+TEST(ShippedSound, AnEffectIsKeptInSixteenBitsAsCloseAsTheyGo) {
+    const std::string file = std::string(QM_DEFAULT_ASSETS_DIR) + "/Sound/Effects/SFX_bravo2.ogg";
+    const AudioClipRef kept = Audio::loadClip("Sound/Effects/SFX_bravo2");
+    const AudioClipRef floats = Audio::decodeVorbis(file);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(floats, nullptr);
+    EXPECT_TRUE(kept->data().empty());
+    ASSERT_EQ(kept->data16().size(), floats->data().size());
+    EXPECT_EQ(kept->frames(), floats->frames());
+    EXPECT_EQ(kept->bytes() * 2, floats->bytes());
+    float worst = 0;
+    for (size_t i = 0; i < floats->data().size(); ++i)
+        worst = std::max(worst, std::fabs(kept->sample(i) - floats->data()[i]));
+    EXPECT_LE(worst, 0.5f / 32767.f + 1e-7f);
 }
 
 class ShippedMusic : public ::testing::TestWithParam<const char*> {};
