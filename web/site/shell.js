@@ -49,6 +49,7 @@
     onFirstFrame() {
       page.firstFrameAt = performance.now();
       loading.classList.add('gone');
+      hintTurning();
       window.dispatchEvent(new CustomEvent('quillmere-first-frame'));
       fetchLate().then(registerOffline);
     },
@@ -59,6 +60,18 @@
     onSaved(count) { page.saved = count; },
   };
   window.quillmere = page;
+
+  // Held upright, a turning phone shows for a few seconds after the game
+  // first draws and each time the phone is turned upright again.
+  const turn = document.getElementById('turn');
+  let turnTimer = 0;
+  function hintTurning() {
+    if (!turn || !matchMedia('(orientation: portrait)').matches) return;
+    turn.classList.add('ready');
+    clearTimeout(turnTimer);
+    turnTimer = setTimeout(() => turn.classList.remove('ready'), 5000);
+  }
+  matchMedia('(orientation: portrait)').addEventListener('change', (e) => { if (e.matches && page.firstFrameAt) hintTurning(); });
 
   function fail(text) {
     loading.classList.remove('gone');
