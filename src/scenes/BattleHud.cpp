@@ -75,34 +75,40 @@ void buildCounters(GameObject* safeArea, UIController* ui, LanguagePlayScene* la
 }
 
 // The map's name sits between the counters and the buttons; on a screen too
-// narrow for the three side by side (a phone held upright) it hangs below
-// the counters instead, and goes back up when the screen is turned.
+// narrow for the three side by side (a phone held upright) it hangs under
+// the buttons on the right instead, clear of the next wave's preview under
+// the counters, and goes back up when the screen is turned.
 class NameClearOfTopRow : public Component {
 public:
     // The counters and the buttons the name must not cover, on the same canvas.
     std::vector<Handle<RectTransform>> neighbours;
-    float drop = 64;  // the counters' height and a gap
+    float drop = 68;        // below the buttons' row
+    float rightMargin = 20; // as the buttons keep from the edge
 
     void LateUpdate() override {
         auto* rt = GetComponent<RectTransform>();
         if (!rt) return;
         if (!placed_) {
-            topY_ = rt->anchoredPosition.y;
+            inRow_ = rt->anchoredPosition;
             placed_ = true;
         }
-        // Judged where the name stands in the top row, so a dropped name
+        // Judged where the name stands in the top row, so a moved name
         // doesn't see itself clear and climb back.
-        rt->anchoredPosition.y = topY_;
-        const Rect inRow = rt->canvasRect();
+        rt->anchoredPosition = inRow_;
+        const Rect there = rt->canvasRect();
         bool crowded = false;
         for (const auto& n : neighbours)
-            if (n && n->gameObject()->activeInHierarchy() && n->canvasRect().overlaps(inRow)) crowded = true;
-        rt->anchoredPosition.y = crowded ? topY_ - drop : topY_;
+            if (n && n->gameObject()->activeInHierarchy() && n->canvasRect().overlaps(there)) crowded = true;
+        if (!crowded) return;
+        const auto* parent = transform()->parent() ? transform()->parent()->gameObject()->GetComponent<RectTransform>()
+                                                   : nullptr;
+        const float room = parent ? parent->rect().width : there.width;
+        rt->anchoredPosition = {room / 2 - rightMargin - there.width / 2, inRow_.y - drop};
     }
 
 private:
     bool placed_ = false;
-    float topY_ = 0;
+    Vector2 inRow_{0, 0};
 };
 
 void buildTopBar(GameObject* safeArea, TopbarUIController* bar) {

@@ -1,5 +1,5 @@
 // The battle's top row on every shape of screen: the map's name never covers
-// the counters or the buttons beside it.
+// the counters, the buttons or the next wave's preview beside it.
 #include "core/Names.h"
 #include "platform/Application.h"
 #include "platform/ui/Label.h"
@@ -16,9 +16,10 @@ using namespace qm;
 class BattleHud : public test::SceneTest {
 protected:
     static ui::Rect rectOf(const char* name) {
-        GameObject* o = GameObject::Find(std::string("PlayCanvas/SafeArea/") + name);
+        GameObject* safeArea = GameObject::Find("PlayCanvas/SafeArea");
+        Transform* o = safeArea ? safeArea->transform()->Find(name) : nullptr;
         EXPECT_NE(o, nullptr) << name;
-        return o ? o->GetComponent<ui::RectTransform>()->screenRect() : ui::Rect{};
+        return o ? o->gameObject()->GetComponent<ui::RectTransform>()->screenRect() : ui::Rect{};
     }
 };
 
@@ -36,13 +37,16 @@ TEST_F(BattleHud, TheMapsNameStaysInTheTopRowWhereThereIsRoomAndHangsBelowItWher
         open(sceneName::play);
         frames(1);
         const ui::Rect name = rectOf("MapTopBar");
-        for (const char* neighbour : {"Wave", "Mushroom", "Lives", "BtnPlayPause", "BtnSpeed", "BtnOptions"})
+        // With the next wave's preview too, shown under the counters while a wave is announced.
+        for (const char* neighbour : {"Wave", "Mushroom", "Lives", "BtnPlayPause", "BtnSpeed", "BtnOptions", "NextWave"})
             EXPECT_FALSE(name.overlaps(rectOf(neighbour))) << neighbour;
         // Screen y grows upwards: in the top row the name's top is level
         // with the counters' (within its own hanging offset).
         const ui::Rect lives = rectOf("Lives");
         EXPECT_EQ(name.yMax() > lives.y, c.inTopRow) << "name top " << name.yMax() << ", counters bottom " << lives.y;
         EXPECT_GT(name.y, 0.0f) << "still on the screen";
+        EXPECT_GE(name.x, 0.0f) << "still on the screen";
+        EXPECT_LE(name.xMax(), static_cast<float>(c.w)) << "still on the screen";
     }
 }
 
