@@ -8,9 +8,11 @@ import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { resolve } from 'node:path';
-import { startAll, phone, open, frames, shot, tap, LANDSCAPE, PORTRAIT, SITE, ROOT } from './harness.mjs';
+import { startAll, phone, open, frames, shot, tap, desktop, runDesktop, battleOver, LANDSCAPE, PORTRAIT, SITE, ROOT }
+  from './harness.mjs';
 import { decodePng, differingShare } from './png.mjs';
 
+const { missing } = desktop();
 let all;
 before(async () => { all = await startAll(); });
 after(async () => { await all.close(); });
@@ -111,20 +113,38 @@ describe('the phone build', () => {
     await ctx.close();
   });
 
-  test('a scripted battle ends as on the desktop, and a reload keeps the progress', async () => {
+  test('a scripted battle ends as on the desktop, and a reload keeps the progress', async (t) => {
     // The desktop's scripted first battle (tests/window/scripted_battle.sh),
-    // same script, same 640 x 360 points: taps from the title to a won battle.
-    const { ctx, page, errors } = await phone(all.browser, { width: 640, height: 360 });
+    // same script, same 640 x 360 points: taps from the title to a won
+    // battle. The page plays eight ticks a drawn frame, the desktop one: the
+    // battle must not tell the difference.
+    const size = { width: 640, height: 360 };
+    const script = 'scripts/first-map-battle.jsonl';
+    const { ctx, page, errors } = await phone(all.browser, size);
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
-    await open(page, all.base, 'no-offline&fixed-step&script=/fixtures/scripts/first-map-battle.jsonl');
-    await page.waitForFunction(() => window.quillmere.lines.some((l) => l.startsWith('Battle over: ')), null,
-                               { timeout: 600000, polling: 1000 });
-    const over = lines.find((l) => l.startsWith('Battle over: '));
-    const summary = JSON.parse(over.slice('Battle over: '.length));
-    assert.equal(summary.result, 'win');
-    assert.equal(summary.lives, 10);
-    assert.equal(summary.stars, 3);
+    const [, mine] = await Promise.all([
+      (async () => {
+        await open(page, all.base, `no-offline&tutorial-done&fixed-step&ticks-per-frame=8&script=/fixtures/${script}`);
+        await page.waitForFunction(() => window.quillmere.lines.some((l) => l.startsWith('Battle over: ')), null,
+                                   { timeout: 600000, polling: 500 });
+      })(),
+      missing ? null : runDesktop(['--tutorial-done', '--fixed-step', '--script', resolve(ROOT, 'tests/fixtures', script),
+                  '--frames', '3500'], size),
+    ]);
+    const web = battleOver(lines);
+    assert.ok(web, 'the battle ended');
+    assert.equal(web.summary.result, 'win');
+    assert.equal(web.summary.lives, 10);
+    assert.equal(web.summary.stars, 3);
+    if (mine) {
+      // Field by field: the outcome, the frame it came on, the waves, the coins.
+      const desk = battleOver(mine.out.split('\n'));
+      assert.ok(desk, 'the desktop battle ended');
+      assert.deepEqual(web.summary, desk.summary);
+    } else {
+      t.diagnostic(`not compared with the desktop: ${missing}`);
+    }
     assert.ok(!lines.some((l) => /Script line|Battle command .*:/.test(l)), 'every scripted command was played');
     // The win is stored: wait for the copy to IndexedDB, then reload.
     await page.waitForFunction(() => window.quillmere.saved > 0, null, { timeout: 30000 });
@@ -136,6 +156,7 @@ describe('the phone build', () => {
     const won = reloaded.find((l) => l.includes('timeWinMapList:'));
     assert.ok(won, 'the start says which maps were won');
     assert.notEqual(won.split('timeWinMapList:')[1].trim().split(';')[0], '0', 'the first map is won after the reload');
+    assert.equal(battleOver(lines).count, 1, 'the battle ended once');
     assert.deepEqual(errors, []);
     await ctx.close();
   });
