@@ -47,14 +47,29 @@ export async function open(page, base, query = '', timeout = 60000) {
   await page.waitForFunction(() => window.quillmere && window.quillmere.firstFrameAt > 0, null, { timeout });
 }
 
+// A page that stops drawing (a stalled or hidden page gets no animation
+// frames) fails the check that waits on it instead of hanging the run.
+async function within(what, timeout, promise) {
+  let timer;
+  const late = new Promise((_, fail) => { timer = setTimeout(() => fail(new Error(`${what}: nothing in ${timeout} ms`)), timeout); });
+  try { return await Promise.race([promise, late]); } finally { clearTimeout(timer); }
+}
+
 // Waits for the game to run this many more frames (the page counts them
 // through requestAnimationFrame, as the game is driven).
-export async function frames(page, n) {
-  await page.evaluate((count) => new Promise((done) => {
+export async function frames(page, n, timeout = 60000) {
+  await within(`${n} frames`, timeout, page.evaluate((count) => new Promise((done) => {
     let left = count;
     const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
     requestAnimationFrame(tick);
-  }), n);
+  }), n));
+}
+
+// Waits this much game time in a page opened with fixed-step and
+// `ticks` ticks a frame (?fixed-step&ticks-per-frame=N): a wait that means
+// the same however slowly the browser draws.
+export async function gameTime(page, seconds, ticks) {
+  await frames(page, Math.ceil((seconds * 60) / ticks));
 }
 
 // A picture of the game's next drawn frame, as the game itself writes it
@@ -63,11 +78,11 @@ export async function frames(page, n) {
 let shots = 0;
 export async function shot(page) {
   const file = `/shot-${++shots}.png`;
-  const ok = await page.evaluate((f) => new Promise((done) => {
+  const ok = await within('a picture', 60000, page.evaluate((f) => new Promise((done) => {
     const page = window.quillmere;
     page.onShot = (name, good) => { if (name === f) done(good); };
     page.shotRequest = f;
-  }), file);
+  }), file));
   if (!ok) throw new Error('the game could not write ' + file);
   const bytes = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), file);
   return Buffer.from(bytes);

@@ -26,8 +26,9 @@ let all;
 before(async () => { all = await startAll(); });
 after(async () => { await all.close(); });
 
-test('the showcase matches the desktop render within 1 % of pixels', { skip: missing || false }, async () => {
+test('the showcase matches the desktop render within 1 % of pixels', { skip: missing || false }, async (t) => {
   const { ctx, page, errors } = await phone(all.browser, SIZE);
+  t.after(() => ctx.close());
   const [, { dir }] = await Promise.all([
     (async () => {
       await open(page, all.base, `no-offline&scene=Showcase&fixed-step&msaa=0&frames=${FRAMES}&screenshot=/showcase.png`);
@@ -48,7 +49,6 @@ test('the showcase matches the desktop render within 1 % of pixels', { skip: mis
   }
   assert.ok(share <= MOST_DIFFERING, `${(share * 100).toFixed(2)} % of pixels differ`);
   assert.deepEqual(errors, []);
-  await ctx.close();
 });
 
 // The simulator's battle of a script, from a store (it copies the store and
@@ -61,7 +61,7 @@ async function simulate(args) {
 }
 
 test('a battle of scripted commands ends as in the desktop game and the simulator', { skip: missing || false },
-     async () => {
+     async (t) => {
   // The third map opened straight (as tests/sim/game_replays_like_sim.sh
   // plays it): a defender built, two of the Mother Tree's skills.
   const size = { width: 256, height: 144 };
@@ -69,6 +69,7 @@ test('a battle of scripted commands ends as in the desktop game and the simulato
   const file = resolve(ROOT, 'web/tests/fixtures', script);
   const battle = ['--scene', 'Gameplay2', '--world', '0', '--map', '2', '--fixed-step'];
   const { ctx, page, errors } = await phone(all.browser, size);
+  t.after(() => ctx.close());
   const [, [desk, sim]] = await Promise.all([
     (async () => {
       await open(page, all.base, `no-offline&scene=Gameplay2&world=0&map=2&fixed-step&ticks-per-frame=8&script=/web-fixtures/${script}`);
@@ -80,7 +81,10 @@ test('a battle of scripted commands ends as in the desktop game and the simulato
       // simulator plays from it before the game's battle writes to it.
       const { dir } = await runDesktop([...battle, '--frames', '2'], size);
       const simulated = await simulate(['--world', '0', '--map', '2', '--data-dir', dir, '--bot', 'idle', '--script', file]);
-      const { out } = await runDesktop([...battle, '--script', file, '--frames', '5000'], { ...size, dir });
+      // Eight ticks a drawn frame here too (the first map's scripted battle
+      // shows that it plays the same as one): 5600 ticks.
+      const { out } = await runDesktop([...battle, '--ticks-per-frame', '8', '--script', file, '--frames', '700'],
+                                       { ...size, dir });
       return [battleOver(out.split('\n')), simulated];
     })(),
   ]);
@@ -92,5 +96,4 @@ test('a battle of scripted commands ends as in the desktop game and the simulato
     assert.equal(web.summary[field], sim[field], `${field}: page ${web.summary[field]}, simulator ${sim[field]}`);
   assert.equal(web.summary.frame, sim.frames, 'the battle ended on the same frame as in the simulator');
   assert.deepEqual(errors, []);
-  await ctx.close();
 });

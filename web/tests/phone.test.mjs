@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { resolve } from 'node:path';
-import { startAll, phone, open, frames, shot, tap, desktop, runDesktop, battleOver, LANDSCAPE, PORTRAIT, SITE, ROOT }
+import { startAll, phone, open, frames, gameTime, shot, tap, desktop, runDesktop, battleOver, LANDSCAPE, PORTRAIT, SITE, ROOT }
   from './harness.mjs';
 import { decodePng, differingShare } from './png.mjs';
 
@@ -34,8 +34,15 @@ function colours(png) {
 // Next under the defenders, OK under the Mother Tree's skills.
 const TITLE_TO_SEASONS = [[421, 307], [222, 260], [332, 322], [422, 277]];
 const SEASONS_TO_BATTLE = [[285, 212], [257, 97], [499, 338], [645, 327]];
+// The tapping checks play every frame as a fixed number of ticks and wait in
+// game time, so a slow or busy machine draws fewer pictures but taps at the
+// same moments of the game. They play as a player who has been through the
+// first map's tutorial (the desktop's tutorial walk checks that one).
+const TICKS = 4;
+const TAPPING = `no-offline&tutorial-done&fixed-step&ticks-per-frame=${TICKS}`;
+const wait = (page, seconds) => gameTime(page, seconds, TICKS);
 async function taps(page, points) {
-  for (const [x, y] of points) { await tap(page, x, y); await page.waitForTimeout(1500); }
+  for (const [x, y] of points) { await tap(page, x, y); await wait(page, 1.5); }
 }
 
 function glyphWarnings(page) {
@@ -46,8 +53,9 @@ function glyphWarnings(page) {
 
 describe('the phone build', () => {
   for (const [name, viewport] of [['landscape', LANDSCAPE], ['portrait', PORTRAIT]]) {
-    test(`starts and draws held ${name}`, async () => {
+    test(`starts and draws held ${name}`, async (t) => {
       const { ctx, page, errors } = await phone(all.browser, viewport);
+      t.after(() => ctx.close());
       await open(page, all.base, 'no-offline');
       await frames(page, 10);
       const size = await page.evaluate(() => {
@@ -62,22 +70,22 @@ describe('the phone build', () => {
       const picture = await shot(page);
       assert.ok(colours(picture) > 200, 'the title is drawn, not a blank canvas');
       assert.deepEqual(errors, []);
-      await ctx.close();
-    });
+      });
   }
 
-  test('taps reach the first map and build a defender; two fingers zoom the map', async () => {
+  test('taps reach the first map and build a defender; two fingers zoom the map', async (t) => {
     const { ctx, page, errors } = await phone(all.browser);
-    await open(page, all.base, 'no-offline');
-    await page.waitForTimeout(2500);
+    t.after(() => ctx.close());
+    await open(page, all.base, TAPPING);
+    await wait(page, 2.5);
     await taps(page, [...TITLE_TO_SEASONS, ...SEASONS_TO_BATTLE]);
-    await page.waitForTimeout(3000);
+    await wait(page, 3);
     const hud = { x: 95, y: 10, width: 75, height: 30 };  // the mushrooms
     const before = await shot(page);
     await tap(page, 425, 231);  // an empty cell
-    await page.waitForTimeout(800);
+    await wait(page, 0.8);
     await tap(page, 422, 130);  // its build button
-    await page.waitForTimeout(800);
+    await wait(page, 0.8);
     const afterBuild = await shot(page);
     if (process.env.QM_WEB_DEBUG) { const fs = await import('node:fs'); fs.writeFileSync('/tmp/before.png', before); fs.writeFileSync('/tmp/after.png', afterBuild); }
     assert.ok(changed(before, afterBuild, hud) > 0.02, 'building spends mushrooms');
@@ -99,18 +107,17 @@ describe('the phone build', () => {
     const drift = changed(still1, still2), zoom = changed(still2, zoomed);
     assert.ok(zoom > 0.2 && zoom > 4 * drift, `pinch changed ${zoom}, idle frames ${drift}`);
     assert.deepEqual(errors, []);
-    await ctx.close();
   });
 
-  test('Japanese screens show no missing glyph', async () => {
+  test('Japanese screens show no missing glyph', async (t) => {
     const { ctx, page, errors } = await phone(all.browser);
+    t.after(() => ctx.close());
     const missing = glyphWarnings(page);
-    await open(page, all.base, 'no-offline&lang=JP');
-    await page.waitForTimeout(2500);
+    await open(page, all.base, `${TAPPING}&lang=JP`);
+    await wait(page, 2.5);
     await taps(page, [...TITLE_TO_SEASONS, SEASONS_TO_BATTLE[0]]);
     assert.deepEqual(missing, []);
     assert.deepEqual(errors, []);
-    await ctx.close();
   });
 
   test('a scripted battle ends as on the desktop, and a reload keeps the progress', async (t) => {
@@ -121,6 +128,7 @@ describe('the phone build', () => {
     const size = { width: 640, height: 360 };
     const script = 'scripts/first-map-battle.jsonl';
     const { ctx, page, errors } = await phone(all.browser, size);
+    t.after(() => ctx.close());
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
     const [, mine] = await Promise.all([
@@ -158,7 +166,6 @@ describe('the phone build', () => {
     assert.notEqual(won.split('timeWinMapList:')[1].trim().split(';')[0], '0', 'the first map is won after the reload');
     assert.equal(battleOver(lines).count, 1, 'the battle ended once');
     assert.deepEqual(errors, []);
-    await ctx.close();
   });
 
   test('the first load (wasm, script and data) stays within 1.5 MB gzipped',
