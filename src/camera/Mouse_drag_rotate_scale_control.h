@@ -6,18 +6,10 @@
 // it within limits.
 #include <string>
 
-#include "camera/Touch_drag_rotate_scale_control.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "camera/HandControl.h"
 
-class Mouse_drag_rotate_scale_control : public qm::Component {
+class Mouse_drag_rotate_scale_control : public dragcontrol::MouseHandling<dragcontrol::ModelGrip> {
 public:
-    bool is_dragable = true;
-    bool is_rotation = true;
-    float rotation_speed = 0.4f;  // degrees per pixel
-    bool is_scale = true;
-    float min_scale = 0.5f;       // the wheel shrinks while the x scale is above this
-    float max_scale = 2.5f;       // and grows while it is below this
     std::string mouse_drag_texture;  // sprite path of the cursor while a model is held
 
     static void configure(Mouse_drag_rotate_scale_control& c, const qm::TemplateSettings& s);
@@ -27,20 +19,11 @@ public:
     static const std::string& cursor();
 
     void reset_transform();
-    bool isDragging() const { return picked_; }
 
-    void Start() override;
-    void Update() override;
-    void OnDisable() override;
+    void Start() override { pose_.record(*transform()); }
 
 private:
-    void drop();
+    void pickedUp(bool up) override;
 
-    qm::Vector3 startPosition_{0, 0, 0}, startScale_{1, 1, 1};
-    qm::Quaternion startRotation_{1, 0, 0, 0};
-    bool recorded_ = false;
-    bool held_ = false;
-    bool picked_ = false;
-    qm::Vector2 last_{0, 0};
-    dragcontrol::DepthGrab grab_;
+    dragcontrol::StartPose pose_;
 };

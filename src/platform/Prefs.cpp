@@ -101,6 +101,10 @@ sqlite3* openChecked(const std::string& path, bool mayCreate, std::string& probl
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
+    // A setting overwritten or removed leaves none of its old bytes behind
+    // in the file, whatever the SQLite build's own default (the browser's
+    // is built without it): the store holds only what it says it holds.
+    exec(db, "PRAGMA secure_delete=ON;");
     problem = integrityProblems(db);
     if (problem.empty() && !exec(db, kSchema, &problem) && problem.empty()) problem = "cannot prepare the table";
     if (!problem.empty()) {

@@ -109,33 +109,39 @@ HeroInfoTable* buildHeroInfoSheet(GameObject* safeArea) {
     place(rule, {0.5f, 1}, {0.5f, 1}, {0, -88}, {2 * kColumn, 3});
     addPanel(rule, rgb("#e2cfa4"), 1)->raycastTarget = false;
 
-    Line attack({0, 1}, {12, -96}, Line::Axis::Down, 0);
-    GameObject* attackTitle = createUIObject("AttackTitle", right);
-    attack.add(attackTitle, {kColumn, 44});
-    addPanel(attackTitle, colour::woodDark, 14)->raycastTarget = false;
-    words->txtNormalAttack = addLabel(attackTitle, "txtNormalAttack", "", 24, colour::gold);
-    sheet->txtNumberTargetAtk = sheetLine(right, attack, "txtNumberTargetAtk", words);
-    sheet->txtDamTo1TargetAtk = sheetLine(right, attack, "txtDamTo1TargetAtk", words);
-    sheet->txtDamOfEffectAtk = sheetLine(right, attack, "txtDamOfEffectAtk", words);
-    sheet->txtEffectAtk = sheetLine(right, attack, "txtEffectAtk", words);
-    sheet->txtBuffingDamAtk = sheetLine(right, attack, "txtBuffingDamAtk", words);
-    sheet->txtSelectingBuffAttack = sheetLine(right, attack, "txtSelectingBuffAttack", words);
-    sheet->txtDurationAttack = sheetLine(right, attack, "txtDurationAttack", words);
-
-    Line skill({0, 1}, {kColumn + 12, -96}, Line::Axis::Down, 0);
-    GameObject* skillTitle = createUIObject("SkillTitle", right);
-    skill.add(skillTitle, {kColumn, 44});
-    addPanel(skillTitle, colour::woodDark, 14)->raycastTarget = false;
-    words->txtDSkill = addLabel(skillTitle, "txtDSkill", "", 24, colour::gold);
-    sheet->txtSkillName = sheetLine(right, skill, "txtSkillName", words);
-    sheet->txtSkillPercent = sheetLine(right, skill, "txtSkillPercent", words);
-    sheet->txtNumberTargetSkill = sheetLine(right, skill, "txtNumberTargetSkill", words);
-    sheet->txtDamTo1TargetSkill = sheetLine(right, skill, "txtDamTo1TargetSkill", words);
-    sheet->txtDamOfEffectSkill = sheetLine(right, skill, "txtDamOfEffectSkill", words);
-    sheet->txtEffectSkill = sheetLine(right, skill, "txtEffectSkill", words);
-    sheet->txtDamageBuffSkill = sheetLine(right, skill, "txtDamageBuffSkill", words);
-    sheet->txtSelectingBuffSkill = sheetLine(right, skill, "txtSelectingBuffSkill", words);
-    sheet->txtDurationSkill = sheetLine(right, skill, "txtDurationSkill", words);
+    // The normal attack's column on the left, the skill's on the right: a
+    // gold title on a dark strip, then a line per figure.
+    struct Row {
+        Handle<Label> HeroInfoTable::*field;
+        const char* name;
+    };
+    auto column = [&](float x, const char* strip, const char* titleName, Handle<Label>& title,
+                      std::initializer_list<Row> rows) {
+        Line line({0, 1}, {x, -96}, Line::Axis::Down, 0);
+        GameObject* head = createUIObject(strip, right);
+        line.add(head, {kColumn, 44});
+        addPanel(head, colour::woodDark, 14)->raycastTarget = false;
+        title = addLabel(head, titleName, "", 24, colour::gold);
+        for (const Row& row : rows) sheet->*row.field = sheetLine(right, line, row.name, words);
+    };
+    column(12, "AttackTitle", "txtNormalAttack", words->txtNormalAttack,
+           {{&HeroInfoTable::txtNumberTargetAtk, "txtNumberTargetAtk"},
+            {&HeroInfoTable::txtDamTo1TargetAtk, "txtDamTo1TargetAtk"},
+            {&HeroInfoTable::txtDamOfEffectAtk, "txtDamOfEffectAtk"},
+            {&HeroInfoTable::txtEffectAtk, "txtEffectAtk"},
+            {&HeroInfoTable::txtBuffingDamAtk, "txtBuffingDamAtk"},
+            {&HeroInfoTable::txtSelectingBuffAttack, "txtSelectingBuffAttack"},
+            {&HeroInfoTable::txtDurationAttack, "txtDurationAttack"}});
+    column(kColumn + 12, "SkillTitle", "txtDSkill", words->txtDSkill,
+           {{&HeroInfoTable::txtSkillName, "txtSkillName"},
+            {&HeroInfoTable::txtSkillPercent, "txtSkillPercent"},
+            {&HeroInfoTable::txtNumberTargetSkill, "txtNumberTargetSkill"},
+            {&HeroInfoTable::txtDamTo1TargetSkill, "txtDamTo1TargetSkill"},
+            {&HeroInfoTable::txtDamOfEffectSkill, "txtDamOfEffectSkill"},
+            {&HeroInfoTable::txtEffectSkill, "txtEffectSkill"},
+            {&HeroInfoTable::txtDamageBuffSkill, "txtDamageBuffSkill"},
+            {&HeroInfoTable::txtSelectingBuffSkill, "txtSelectingBuffSkill"},
+            {&HeroInfoTable::txtDurationSkill, "txtDurationSkill"}});
 
     // The sheet is hidden until shown, so its words are put in now.
     words->setLanguage();

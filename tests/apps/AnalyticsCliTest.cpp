@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(AnalyticsCli, TailPrintsTheLastEventsAndRefusesABadCount) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     const fs::path dir = fs::path(::testing::TempDir()) / "qm-analytics-cli";
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -8,6 +8,7 @@
 #include <vector>
 
 TEST(AssetsCli, EveryWarningOrErrorOfATemplateLoadFailsTheCheck) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     // The level file under Map/1 is a Tiled document, not a template: it is
     // left to the maps check and must not show up here.
     CliRun r = runCliWith("", "assets check --assets '" QM_FIXTURES_DIR "/assets/faulty'");
@@ -21,12 +22,14 @@ TEST(AssetsCli, EveryWarningOrErrorOfATemplateLoadFailsTheCheck) {
 }
 
 TEST(AssetsCli, ASoundRootPassesAndSaysSo) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     CliRun r = runCliWith("", "assets check --assets '" QM_FIXTURES_DIR "/assets/sound'");
     EXPECT_EQ(r.exitCode(), 0);
     EXPECT_EQ(r.out, "assets check: 1 template loads cleanly.\n");
 }
 
 TEST(AssetsCli, RefusesWhatItDoesNotKnowAndAMissingRoot) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     for (const char* args : {"assets", "assets list", "assets check --assets", "assets check --fix"})
         EXPECT_EQ(runCliWith("", args).exitCode(), 2) << args;
     CliRun r = runCliWith("", "assets check --assets /nonexistent/quillmere-assets");

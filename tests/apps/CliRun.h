@@ -1,6 +1,8 @@
 #pragma once
 // Runs the developer tool as a shell would, collecting what it prints on
 // standard output (standard error is dropped).
+#include "ChildProcess.h"
+
 #include <array>
 #include <cstdio>
 #include <sstream>

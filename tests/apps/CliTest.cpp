@@ -27,6 +27,7 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                    .string();
         std::filesystem::remove_all(dir_);
+        QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string dir_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 TEST(MapsCli, CheckListsEveryProblemAndFailsOnAny) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     // The fixture holds one sound level, 0/0, of the forty.
     CliRun r = runCliWith("", "maps check --assets '" QM_FIXTURES_DIR "/maps'");
     EXPECT_EQ(r.exitCode(), 1);
@@ -18,6 +19,7 @@ TEST(MapsCli, CheckListsEveryProblemAndFailsOnAny) {
 }
 
 TEST(MapsCli, RefusesWhatItDoesNotKnow) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     for (const char* args : {"maps", "maps dump", "maps check --assets", "maps check --world 0"})
         EXPECT_EQ(runCliWith("", args).exitCode(), 2) << args;
 }

@@ -34,6 +34,7 @@ std::string errorsOf(const std::string& dir, const std::string& args) {
 } // namespace
 
 TEST(PrefsCommand, AStoreThatCannotBeOpenedIsReportedWithAFailure) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     const std::string dir = prefs_crash::freshDir("cli-prefs");
     const std::string file = dir + "/prefs.db";
     struct Case {
@@ -64,6 +65,7 @@ TEST(PrefsCommand, AStoreThatCannotBeOpenedIsReportedWithAFailure) {
 }
 
 TEST(PrefsCommand, ADamagedStoreIsDumpedAsFarAsItReadsAndLeftAsItWas) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     const std::string dir = prefs_crash::freshDir("cli-damaged");
     ASSERT_EQ(runIn(dir, "init").exitCode(), 0);
     const std::string file = dir + "/prefs.db";

@@ -24,6 +24,7 @@ std::vector<std::string> lines(const std::string& text) {
 } // namespace
 
 TEST(TablesCli, DumpPrintsEveryParsedRowThenTheLoadLog) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     CliRun r = runCliWith("", "tables dump Hero --assets '" + kFixtureRoot + "'");
     ASSERT_EQ(r.exitCode(), 0);
     std::vector<std::string> out = lines(r.out);
@@ -44,6 +45,7 @@ TEST(TablesCli, DumpPrintsEveryParsedRowThenTheLoadLog) {
 }
 
 TEST(TablesCli, DumpShowsWhatTheLoaderReads) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     CliRun r = runCliWith("", "tables dump Skill");
     ASSERT_EQ(r.exitCode(), 0);
     std::vector<std::string> out = lines(r.out);
@@ -56,6 +58,7 @@ TEST(TablesCli, DumpShowsWhatTheLoaderReads) {
 }
 
 TEST(TablesCli, CheckPassesTheShippedTablesAndListsTheProblemsOfOthers) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     EXPECT_EQ(runCliWith("", "tables check").exitCode(), 0);
 
     CliRun r = runCliWith("", "tables check --assets '" + kFixtureRoot + "'");
@@ -69,6 +72,7 @@ TEST(TablesCli, CheckPassesTheShippedTablesAndListsTheProblemsOfOthers) {
 }
 
 TEST(TablesCli, RefusesUnknownTablesAndArguments) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-cli");
     for (const char* args : {"tables", "tables dump", "tables dump Goblin", "tables check --fast", "tables dump Hero --assets"}) {
         SCOPED_TRACE(args);
         CliRun r = runCliWith("", args);

@@ -11,6 +11,13 @@ using namespace qm::backend;
 
 constexpr const char* kSoftware = "llvmpipe (LLVM 15.0.6, 256 bits)";
 constexpr const char* kGpu = "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)";
+// What a real GPU gets unasked: none in the browser, where the phone's GPU
+// shares its memory and its battery.
+#ifdef __EMSCRIPTEN__
+constexpr int kGpuDefault = 0;
+#else
+constexpr int kGpuDefault = 4;
+#endif
 
 } // namespace
 
@@ -22,13 +29,13 @@ TEST(FrameSettings, TheOptionWinsOverTheEnvironmentWhichWinsOverTheRenderersDefa
         int samples;
     } cases[] = {
         {-1, nullptr, kSoftware, 0},  // every sample costs CPU time
-        {-1, nullptr, kGpu, 4},
-        {-1, "", kGpu, 4},            // set but empty: as if unset
+        {-1, nullptr, kGpu, kGpuDefault},
+        {-1, "", kGpu, kGpuDefault},  // set but empty: as if unset
         {-1, "2", kSoftware, 2},
         {-1, "0", kGpu, 0},
         {4, "0", kSoftware, 4},
         {0, "4", kGpu, 0},
-        {-1, "Softpipe", kGpu, 4},    // does not read: the default
+        {-1, "Softpipe", kGpu, kGpuDefault},  // does not read: the default
         {-1, "8", kSoftware, 0},
     };
     for (const auto& c : cases)

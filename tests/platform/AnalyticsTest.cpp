@@ -1,4 +1,5 @@
 // The local analytics file: one JSON line per event, rotated when it grows.
+#include "UniqueName.h"
 #include "platform/Analytics.h"
 
 #include "platform/DateTime.h"
@@ -26,7 +27,7 @@ std::vector<nlohmann::json> linesOf(const fs::path& file) {
 class AnalyticsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("qm-analytics-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+        dir = fs::temp_directory_path() / ("qm-analytics-" + qmtest::uniqueSuffix() +
                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -1,6 +1,7 @@
 // Scripted input: the reader's verdict on each kind of line, and the player
 // feeding taps, drags and keys through the same Input path as a finger, and
 // handing battle commands over on their frame.
+#include "UniqueName.h"
 #include "platform/InputScript.h"
 
 #include <gmock/gmock.h>
@@ -231,7 +232,7 @@ TEST_F(InputScriptTest, WithoutHooksCommandsAndScreenshotsAreReported) {
 }
 
 TEST_F(InputScriptTest, AScriptReadFromAFilePlaysLikeItsText) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "qm_input_script_test.jsonl";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("qm_input_script_test-" + qmtest::uniqueSuffix() + ".jsonl");
     {
         std::ofstream out(file);
         out << R"({"frame": 0, "key": "Back"})" << "\r\n" << R"({"frame": 2, "key": "Back"})" << "\r\n";

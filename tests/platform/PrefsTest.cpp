@@ -154,6 +154,31 @@ TEST(Prefs, ABatchIsStoredWholeOrNotAtAllWhenTheGameIsKilled) {
     Prefs::openInMemory();
 }
 
+TEST(Prefs, AnOverwrittenOrDeletedSettingLeavesNothingOfItselfInTheFile) {
+    std::string dir = prefs_crash::freshDir("forgotten");
+    std::string file = dir + "/prefs.db";
+    const std::string overwritten(300, 'Q'), deleted(300, 'Z');
+    ASSERT_TRUE(Prefs::open(file));
+    // Enough rows that the table spills over several pages and moves its
+    // rows around as it grows.
+    Prefs::SetString("name", overwritten);
+    Prefs::SetString("gone", deleted);
+    for (int i = 0; i < 40; ++i) Prefs::SetString("row" + std::to_string(i), std::string(200, 'a'));
+    Prefs::SetString("name", "short");
+    Prefs::DeleteKey("gone");
+    Prefs::close();
+    std::string everything;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) everything += prefs_crash::contents(e.path().string());
+    EXPECT_EQ(everything.find(overwritten.substr(0, 100)), std::string::npos);
+    EXPECT_EQ(everything.find(deleted.substr(0, 100)), std::string::npos);
+    ASSERT_TRUE(Prefs::open(file));
+    EXPECT_EQ(Prefs::GetString("name"), "short");
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+    Prefs::close();
+    std::filesystem::remove_all(dir);
+    Prefs::openInMemory();
+}
+
 TEST(Prefs, CopyKeyKeepsTheKindAndValueAsStored) {
     Prefs::openInMemory();
     Prefs::SetInt("n", -12);

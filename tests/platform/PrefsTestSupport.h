@@ -1,6 +1,7 @@
 #pragma once
 // Stopping a process in the middle of saving, as a crash or the system
 // killing the game would, and looking at the store it leaves behind.
+#include "UniqueName.h"
 #include "platform/Prefs.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ inline int& writesLeft() {
     return n;
 }
 
+#ifndef __EMSCRIPTEN__
 inline void killWhenNoWritesLeft() {
     if (--writesLeft() <= 0) ::raise(SIGKILL);
 }
@@ -46,11 +48,66 @@ inline bool killedAfterWrites(const std::string& path, int writes, const std::fu
     ::waitpid(pid, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
+#else
+// node has no fork. A killed game leaves behind its store's files as they
+// are at that moment (what SQLite still held in memory is lost with it), so
+// the kill is played here: right after the `writes`-th write the store's
+// files are copied aside as they are, the work runs on to its end, and then
+// the copies are put back in place of whatever the work wrote afterwards.
+inline const char* const kStoreFileEndings[] = {"", "-journal", "-wal", "-shm"};
+
+inline std::string& storeBeingKilled() {
+    static std::string path;
+    return path;
+}
+
+inline bool& killCame() {
+    static bool came = false;
+    return came;
+}
+
+inline std::string keptAtKill(const std::string& file) { return file + ".at-kill"; }
+
+inline void copyAsideWhenNoWritesLeft() {
+    if (killCame() || --writesLeft() > 0) return;
+    killCame() = true;
+    for (const char* ending : kStoreFileEndings) {
+        const std::string file = storeBeingKilled() + ending;
+        std::error_code ec;
+        std::filesystem::remove(keptAtKill(file), ec);
+        if (std::filesystem::exists(file, ec) && !std::filesystem::copy_file(file, keptAtKill(file), ec))
+            ADD_FAILURE() << "cannot keep " << file << " as the kill leaves it: " << ec.message();
+    }
+}
+
+// Runs `work` on the store file at `path` as if the game were killed right
+// after its `writes`-th write reached the store. True when it got that far.
+inline bool killedAfterWrites(const std::string& path, int writes, const std::function<void()>& work) {
+    storeBeingKilled() = path;
+    killCame() = false;
+    qm::Prefs::open(path);
+    writesLeft() = writes;
+    qm::Prefs::setWriteHookForTests(&copyAsideWhenNoWritesLeft);
+    work();
+    qm::Prefs::setWriteHookForTests(nullptr);
+    qm::Prefs::close();
+    if (!killCame()) return false;
+    for (const char* ending : kStoreFileEndings) {
+        const std::string file = path + ending;
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        if (!std::filesystem::exists(keptAtKill(file), ec)) continue;
+        std::filesystem::rename(keptAtKill(file), file, ec);
+        if (ec) ADD_FAILURE() << "cannot put back " << file << " as the kill left it: " << ec.message();
+    }
+    return true;
+}
+#endif
 
 // A fresh directory for one test's store file.
 inline std::string freshDir(const std::string& tag) {
     auto dir = std::filesystem::temp_directory_path() /
-               ("qm-" + tag + "-" + std::to_string(::getpid()) + "-" +
+               ("qm-" + tag + "-" + qmtest::uniqueSuffix() + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -1,3 +1,4 @@
+#include "UniqueName.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -20,7 +21,7 @@ TEST(Resources, RefusesPathsThatLeaveTheRoot) {
 
 TEST(Resources, FindsTextWithOrWithoutItsExtension) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / "qm-res-test";
+    fs::path root = fs::temp_directory_path() / ("qm-res-test-" + qmtest::uniqueSuffix());
     fs::create_directories(root / "csv");
     std::ofstream(root / "csv" / "Hero.csv") << "a,b\n";
     std::string saved = Resources::root();
@@ -36,7 +37,7 @@ TEST(Resources, FindsTextWithOrWithoutItsExtension) {
 
 TEST(Resources, AnInstalledProgramFindsTheAssetsBesideItsOwnFolder) {
     namespace fs = std::filesystem;
-    const fs::path prefix = fs::temp_directory_path() / "qm-res-installed";
+    const fs::path prefix = fs::temp_directory_path() / ("qm-res-installed-" + qmtest::uniqueSuffix());
     fs::remove_all(prefix);
     fs::create_directories(prefix / "bin");
     fs::create_directories(prefix / "share" / "quillmere" / "csv");

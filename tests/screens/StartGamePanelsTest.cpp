@@ -23,6 +23,7 @@
 #include "text/TxtTrans.h"
 
 #include "scenes/SceneTestSupport.h"
+#include "UniqueName.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -33,19 +34,57 @@
 #include <string>
 #include <thread>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
 using namespace qm;
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// In the browser the game opens an address through the page's window.open;
+// under node there is no page, so a stand-in window writes down each
+// address it is asked to open.
+class FakeBrowser {
+public:
+    FakeBrowser() {
+        EM_ASM({
+            globalThis.qmOpened = [];
+            globalThis.window = {open : function(url) { globalThis.qmOpened.push(url); }};
+        });
+    }
+    ~FakeBrowser() {
+        EM_ASM({
+            delete globalThis.window;
+            delete globalThis.qmOpened;
+        });
+    }
+    FakeBrowser(const FakeBrowser&) = delete;
+    FakeBrowser& operator=(const FakeBrowser&) = delete;
+    // The addresses opened (the page opens them at once).
+    std::vector<std::string> opened(size_t = 1) const {
+        std::vector<std::string> lines;
+        const int count = EM_ASM_INT({ return globalThis.qmOpened.length; });
+        for (int i = 0; i < count; ++i) {
+            const int bytes = EM_ASM_INT({ return lengthBytesUTF8(globalThis.qmOpened[$0]) + 1; }, i);
+            std::string url(static_cast<size_t>(bytes), '\0');
+            EM_ASM({ stringToUTF8(globalThis.qmOpened[$0], $1, $2); }, i, url.data(), bytes);
+            url.resize(static_cast<size_t>(bytes - 1));
+            lines.push_back(url);
+        }
+        return lines;
+    }
+};
+#else
 // The system browser stood in for by a script first on PATH: it writes
 // down each address it is asked to open, so a test sees what the game
 // opened without starting a real browser.
 class FakeBrowser {
 public:
     FakeBrowser() {
-        dir_ = fs::temp_directory_path() / ("qm-browser-" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() / ("qm-browser-" + qmtest::uniqueSuffix());
         fs::create_directories(dir_);
         log_ = dir_ / "opened.txt";
         fs::remove(log_);
@@ -77,6 +116,7 @@ private:
     fs::path dir_, log_;
     std::optional<std::string> oldPath_;
 };
+#endif
 
 class StartPanels : public test::SceneTest {
 protected:

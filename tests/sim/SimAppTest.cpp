@@ -1,6 +1,7 @@
 // quillmere-sim from the outside: one battle prints its events and then the
 // summary, the same bytes on every run (wall time aside); bad options and
 // files end with a message and exit code 2.
+#include "ChildProcess.h"
 #include "UniqueName.h"
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -43,6 +44,7 @@ std::string withoutWallTime(const std::string& text) {
 }
 
 TEST(QuillmereSim, ABattlePrintsItsEventsThenTheSummaryTheSameOnEveryRun) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-sim");
     const std::string args = "--world 0 --map 1 --seed 3 --heroes 40011,40021 --events";
     const SimRun first = sim(args);
     const SimRun second = sim(args);
@@ -72,6 +74,7 @@ TEST(QuillmereSim, ABattlePrintsItsEventsThenTheSummaryTheSameOnEveryRun) {
 }
 
 TEST(QuillmereSim, ScriptTapsAreLeftOutWithANote) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-sim");
     const auto file = std::filesystem::temp_directory_path() / ("qm-sim-script-" + qmtest::uniqueSuffix());
     std::ofstream(file) << "{\"frame\": 10, \"tap\": [100, 100]}\n"
                            "{\"frame\": 20, \"build\": [7, 3], \"hero\": 40011}\n";
@@ -83,6 +86,7 @@ TEST(QuillmereSim, ScriptTapsAreLeftOutWithANote) {
 }
 
 TEST(QuillmereSim, BadOptionsAndFilesEndWithAMessageAndCodeTwo) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("quillmere-sim");
     const struct {
         const char* args;
         const char* says;

@@ -2,6 +2,7 @@
 // sounds, stays clear of clipping, the music loops join without a click, a
 // whole pool of effects at once stays clean through the game's mixer, and
 // the scene kit hands every clip to the scene's manager.
+#include "UniqueName.h"
 #include "sound/SoundManager.h"
 
 #include "core/Names.h"
@@ -266,7 +267,7 @@ TEST_F(SceneSounds, TheBattleSceneManagerPlaysTheBattleTheme) {
 }
 
 TEST(ShippedSound, AFileThatIsNotVorbisIsRefusedWithAWarning) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "qm_not_vorbis.ogg";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("qm_not_vorbis-" + qmtest::uniqueSuffix() + ".ogg");
     std::ofstream(file) << "this is not an Ogg Vorbis stream";
     LogCapture log;
     EXPECT_EQ(Audio::decodeVorbis(file.string()), nullptr);

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "UniqueName.h"
 #include "storage/KvCypher.h"
 
@@ -213,6 +214,7 @@ std::string readFile(const std::string& path) {
 } // namespace
 
 TEST_F(KvCypherTest, OpenSslToolDeciphersWhatEncryptStores) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("the openssl command");
     if (!haveOpenSsl()) GTEST_SKIP() << "openssl command not available";
     TempFiles files;
     for (const char* text : kRoundTripTexts) {
@@ -227,6 +229,7 @@ TEST_F(KvCypherTest, OpenSslToolDeciphersWhatEncryptStores) {
 }
 
 TEST_F(KvCypherTest, DecryptReadsWhatTheOpenSslToolEnciphers) {
+    QM_SKIP_WITHOUT_CHILD_PROCESSES("the openssl command");
     if (!haveOpenSsl()) GTEST_SKIP() << "openssl command not available";
     TempFiles files;
     for (const char* text : kRoundTripTexts) {
