@@ -104,8 +104,13 @@ describe('the phone build', () => {
     await touch('touchEnd', 0);
     await frames(page, 10);
     const zoomed = await shot(page);
-    const drift = changed(still1, still2), zoom = changed(still2, zoomed);
-    assert.ok(zoom > 0.2 && zoom > 4 * drift, `pinch changed ${zoom}, idle frames ${drift}`);
+    // Soldiers walk, trees sway and banners come and go on their own; the
+    // ground along the bottom of the screen moves only with the camera.
+    const ground = { x: 0, y: 330, width: 760, height: 60 };
+    const zoom = changed(still2, zoomed);
+    const drift = changed(still1, still2, ground), groundZoom = changed(still2, zoomed, ground);
+    assert.ok(zoom > 0.2, `pinch changed ${zoom} of the screen`);
+    assert.ok(groundZoom > 0.03 && groundZoom > 4 * drift, `pinch moved ${groundZoom} of the ground, idle frames ${drift}`);
     assert.deepEqual(errors, []);
   });
 
