@@ -5,7 +5,8 @@
 // progress, and the first load stays small.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, statSync } from 'node:fs';
+import { readFileSync, statSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { resolve } from 'node:path';
 import { startAll, phone, open, frames, gameTime, shot, tap, desktop, runDesktop, battleOver, LANDSCAPE, PORTRAIT, SITE, ROOT }
@@ -43,6 +44,13 @@ const TAPPING = `no-offline&tutorial-done&fixed-step&ticks-per-frame=${TICKS}`;
 const wait = (page, seconds) => gameTime(page, seconds, TICKS);
 async function taps(page, points) {
   for (const [x, y] of points) { await tap(page, x, y); await wait(page, 1.5); }
+}
+
+// Writes a failed check's pictures where a person can look at them; gives the folder.
+function keep(pictures) {
+  const dir = mkdtempSync(resolve(tmpdir(), 'qm-web-check-'));
+  for (const [name, png] of Object.entries(pictures)) writeFileSync(resolve(dir, `${name}.png`), png);
+  return dir;
 }
 
 function glyphWarnings(page) {
@@ -87,8 +95,8 @@ describe('the phone build', () => {
     await tap(page, 422, 130);  // its build button
     await wait(page, 0.8);
     const afterBuild = await shot(page);
-    if (process.env.QM_WEB_DEBUG) { const fs = await import('node:fs'); fs.writeFileSync('/tmp/before.png', before); fs.writeFileSync('/tmp/after.png', afterBuild); }
-    assert.ok(changed(before, afterBuild, hud) > 0.02, 'building spends mushrooms');
+    const spent = changed(before, afterBuild, hud) > 0.02;
+    assert.ok(spent, `building spends mushrooms (the screens before and after: ${spent ? '' : keep({ before, afterBuild })})`);
 
     // Two fingers spread apart: the map comes closer. Left alone, it barely moves.
     const still1 = await shot(page);
@@ -110,7 +118,8 @@ describe('the phone build', () => {
     const zoom = changed(still2, zoomed);
     const drift = changed(still1, still2, ground), groundZoom = changed(still2, zoomed, ground);
     assert.ok(zoom > 0.2, `pinch changed ${zoom} of the screen`);
-    assert.ok(groundZoom > 0.03 && groundZoom > 4 * drift, `pinch moved ${groundZoom} of the ground, idle frames ${drift}`);
+    const moved = groundZoom > 0.03 && groundZoom > 4 * drift;
+    assert.ok(moved, `pinch moved ${groundZoom} of the ground, idle frames ${drift}${moved ? '' : ': ' + keep({ still1, still2, zoomed })}`);
     assert.deepEqual(errors, []);
   });
 
