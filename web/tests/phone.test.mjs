@@ -90,9 +90,11 @@ describe('the phone build', () => {
     await wait(page, 3);
     const hud = { x: 95, y: 10, width: 75, height: 30 };  // the mushrooms
     const before = await shot(page);
-    await tap(page, 425, 231);  // an empty cell
+    // An empty cell away from the soldiers' path: a soldier walking over the
+    // finger would take the tap.
+    await tap(page, 460, 300);
     await wait(page, 0.8);
-    await tap(page, 422, 130);  // its build button
+    await tap(page, 457, 199);  // its build button
     await wait(page, 0.8);
     const afterBuild = await shot(page);
     const spent = changed(before, afterBuild, hud) > 0.02;
@@ -114,7 +116,7 @@ describe('the phone build', () => {
     const zoomed = await shot(page);
     // Soldiers walk, trees sway and banners come and go on their own; the
     // ground along the bottom of the screen moves only with the camera.
-    const ground = { x: 0, y: 330, width: 760, height: 60 };
+    const ground = { x: 0, y: 340, width: 760, height: 50 };
     const zoom = changed(still2, zoomed);
     const drift = changed(still1, still2, ground), groundZoom = changed(still2, zoomed, ground);
     assert.ok(zoom > 0.2, `pinch changed ${zoom} of the screen`);
