@@ -87,7 +87,8 @@ describe('the phone build', () => {
     await open(page, all.base, TAPPING);
     await wait(page, 2.5);
     await taps(page, [...TITLE_TO_SEASONS, ...SEASONS_TO_BATTLE]);
-    await wait(page, 3);
+    // Past the first wave's banner, which takes the first tap while it shows.
+    await wait(page, 6);
     const hud = { x: 95, y: 10, width: 75, height: 30 };  // the mushrooms
     const before = await shot(page);
     // An empty cell away from the soldiers' path: a soldier walking over the
