@@ -93,7 +93,9 @@ export async function shot(page) {
 export async function tap(page, x, y) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 7 }] });
-  await frames(page, 3);
+  // A busy machine may hand the press to the game a frame or two late: held
+  // five frames, the press and the release never reach it in the same frame.
+  await frames(page, 5);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
