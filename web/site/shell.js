@@ -26,9 +26,10 @@
 
   // Address parameters -> command-line options.
   const args = [];
-  const valued = ['scene', 'lang', 'world', 'map', 'frames', 'screenshot', 'heroes', 'record'];
+  const valued = ['scene', 'lang', 'world', 'map', 'frames', 'screenshot', 'heroes', 'record', 'msaa',
+                  'ticks-per-frame'];
   for (const name of valued) if (params.has(name)) args.push('--' + name, params.get(name));
-  for (const flag of ['fixed-step', 'bench']) if (params.has(flag)) args.push('--' + flag);
+  for (const flag of ['fixed-step', 'bench', 'tutorial-done']) if (params.has(flag)) args.push('--' + flag);
   const scriptUrl = params.get('script');  // a script of inputs, fetched into the game's files
   if (scriptUrl) args.push('--script', '/input/script.jsonl');
 
