@@ -14,6 +14,7 @@
 #include "backend/SdlAudio.h"
 #include "backend/Textures.h"
 #include "backend/UiRenderer.h"
+#include "backend/FrameSettings.h"
 #include "backend/WebPage.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -40,10 +41,6 @@
 namespace qm::backend {
 namespace {
 
-// Phones draw at most this many pixels per CSS pixel: at a ratio of 3 the
-// offscreen target would be 2532 x 1170 and fill-rate bound. The page caps
-// the ratio SDL sees; multisampling is lowered to match.
-constexpr int kWebSamples = 2;
 
 struct WebGame {
     Options options;
@@ -178,8 +175,9 @@ int run(const Options& o) {
     g.texts = std::make_unique<TextCache>(*g.fonts);
     g.renderer = std::make_unique<Renderer>(*g.sprites, *g.texts);
     g.interface = std::make_unique<UiRenderer>(*g.sprites, *g.texts);
-    // --msaa chooses, as on the desktop (a check comparing the two renders).
-    if (!g.renderer->init(g.dw, g.dh, o.msaa >= 0 ? o.msaa : kWebSamples) || !g.interface->init()) {
+    // The page's msaa parameter chooses, as --msaa does on the desktop;
+    // without it none: a phone's GPU shares its memory and its battery.
+    if (!g.renderer->init(g.dw, g.dh, chooseMsaa(o.msaa, nullptr, "")) || !g.interface->init()) {
         Log::error("Renderer: cannot start");
         web::gameOver(1);
         return 1;

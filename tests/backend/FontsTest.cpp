@@ -21,6 +21,9 @@ TEST(Fonts, TheOtherFaceOpensOnlyForACharacterTheFirstLacks) {
     LogCapture log;
     Fonts fonts;
     if (!fonts.init() || !twoFaces(fonts)) GTEST_SKIP() << "needs a Latin and a Japanese font installed";
+    // The phone build finds its fonts in the page's data, which the unit
+    // tests under node do not load (the font check there reads the cut fonts).
+    if (!fonts.font(Fonts::Face::Latin, fontPixelSize(24), {})) GTEST_SKIP() << "the fonts it names cannot be opened here";
     for (float size : {19.f, 24.f, 64.f}) {
         const auto pieces = fonts.pieces("Wave 3: Tiếng Việt, 1600 gold!", "latin", size, {});
         ASSERT_EQ(pieces.size(), 1u);
