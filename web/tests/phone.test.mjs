@@ -11,7 +11,7 @@ import { gzipSync } from 'node:zlib';
 import { resolve } from 'node:path';
 import { startAll, phone, open, frames, gameTime, shot, tap, desktop, runDesktop, battleOver, LANDSCAPE, PORTRAIT, SITE, ROOT }
   from './harness.mjs';
-import { decodePng, differingShare } from './png.mjs';
+import { appearedBox, decodePng, differingShare } from './png.mjs';
 
 const { missing } = desktop();
 let all;
@@ -95,7 +95,14 @@ describe('the phone build', () => {
     // finger would take the tap.
     await tap(page, 460, 300);
     await wait(page, 0.8);
-    await tap(page, 457, 199);  // its build button
+    // Its build panel opens over or beside it, with a card a defender: tap
+    // the first card, wherever the panel found room.
+    const opened = await shot(page);
+    // (Rows found in a strip down the cell's column, the panel's sides across a wider one.)
+    const panel = appearedBox(decodePng(before), decodePng(opened), { x: 440, y: 60, width: 40, height: 330 }, 300, 620);
+    assert.ok(panel && panel.height > 40, `tapping an empty cell opens its build panel (${panel ? '' : keep({ before, opened })})`);
+    const cards = Math.max(1, Math.round(panel.width / (panel.height * 0.8)));
+    await tap(page, Math.round(panel.x + panel.width / (2 * cards)), Math.round(panel.y + panel.height * 0.45));
     await wait(page, 0.8);
     const afterBuild = await shot(page);
     const spent = changed(before, afterBuild, hud) > 0.02;

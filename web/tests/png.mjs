@@ -47,3 +47,28 @@ export function differingShare(a, b, region = null, tolerance = 24) {
   }
   return differ / (r.width * r.height);
 }
+
+// The box of what appeared between two screenshots: the rows of `band`
+// ({x, y, width, height}) where at least `fill` of the pixels changed, then
+// the columns between `left` and `right` where as much of those rows did (a
+// panel that opened, not a soldier walking by); null when nothing did.
+export function appearedBox(a, b, band, left, right, fill = 0.6, tolerance = 24) {
+  const differs = (x, y) => {
+    const i = (y * a.width + x) * 4;
+    return Math.abs(a.data[i] - b.data[i]) > tolerance || Math.abs(a.data[i + 1] - b.data[i + 1]) > tolerance ||
+      Math.abs(a.data[i + 2] - b.data[i + 2]) > tolerance;
+  };
+  const share = (x0, x1, y0, y1) => {
+    let n = 0;
+    for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) if (differs(x, y)) n++;
+    return n / Math.max(1, (x1 - x0) * (y1 - y0));
+  };
+  const rows = [];
+  for (let y = band.y; y < band.y + band.height; y++) if (share(band.x, band.x + band.width, y, y + 1) >= fill) rows.push(y);
+  if (!rows.length) return null;
+  const top = rows[0], low = rows[rows.length - 1] + 1;
+  const cols = [];
+  for (let x = left; x < right; x++) if (share(x, x + 1, top, low) >= fill) cols.push(x);
+  if (!cols.length) return null;
+  return { x: cols[0], y: top, width: cols[cols.length - 1] + 1 - cols[0], height: low - top };
+}
