@@ -342,9 +342,10 @@ int run(const Options& o) {
     }
     IMG_Init(IMG_INIT_PNG);
     int status = 1;
-    // Without a depth buffer first; again with one if the renderer has to
-    // draw straight to the window.
-    for (const bool windowDepth : {false, true}) {
+    // The window has a depth buffer only when the scene draws straight into
+    // it, without multisampling: opened again when the first guess was wrong.
+    bool windowDepth = firstWindowHasDepth(o.msaa, std::getenv("QUILLMERE_MSAA"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
         Window w;
         if (!openWindow(w, o, windowDepth)) break;
         {
@@ -357,9 +358,10 @@ int run(const Options& o) {
                       (w.vsync ? ", vsync" : ", no vsync (paced to the display)"));
 
             const int samples = chooseMsaa(o.msaa, std::getenv("QUILLMERE_MSAA"), glRenderer);
-            if (samples == 0 && !windowDepth) {
-                // No multisampling: the scene goes straight into the window.
-                Log::info("Window: reopening with a depth buffer to draw the scene in");
+            if (attempt == 0 && (samples == 0) != windowDepth) {
+                windowDepth = samples == 0;
+                Log::info(windowDepth ? "Window: reopening with a depth buffer to draw the scene in"
+                                      : "Window: reopening without a depth buffer; the scene has a frame of its own");
                 continue;
             }
 
@@ -381,6 +383,7 @@ int run(const Options& o) {
             if (isSoftwareRenderer(glRenderer)) renderer.setFlushTriangles(kSoftwareFlushTriangles);
             const bool started = renderer.init(dw, dh, samples) && interface.init();
             if (started && !renderer.offscreen() && !windowDepth) {
+                windowDepth = true;
                 Log::info("Window: reopening with a depth buffer to draw the scene in");
                 ui::setTextMeasurer(nullptr);
                 continue;
