@@ -50,6 +50,8 @@ constexpr const char* kUsage =
     "  --frames N            quit after N frames (default 30 with --screenshot)\n"
     "  --bench               print start-up time, frame times and peak memory at the end\n"
     "  --fixed-step          every frame is one tick: exactly 1/60 s of real and game time\n"
+    "  --ticks-per-frame N   with --fixed-step, every frame plays N ticks (1-8) and draws once:\n"
+    "                        a scripted run plays the same, N times faster\n"
     "  --msaa 0|2|4          samples per pixel of the 3D scene (default: none on a software\n"
     "                        renderer, 4 on a GPU; QUILLMERE_MSAA sets it too)\n"
     "  --record FILE         write the battle commands you give, with their frames, as a script\n"
@@ -73,6 +75,7 @@ struct Flags {
     int frames = 0;
     bool bench = false;
     bool fixedStep = false;
+    int ticksPerFrame = 1;
     int msaa = -1;  // -1: QUILLMERE_MSAA or the renderer's default
     std::string script;
     std::string record;
@@ -146,6 +149,13 @@ int parseFlags(int argc, char** argv, Flags& f) {
              const std::string n = v;
              f.msaa = n == "0" || n == "2" || n == "4" ? std::stoi(n) : -1;
              return f.msaa >= 0;
+         }},
+        {"--ticks-per-frame", "a number of ticks from 1 to 8",
+         [&](const char* v) {
+             char* end = nullptr;
+             const long n = std::strtol(v, &end, 10);
+             f.ticksPerFrame = static_cast<int>(n);
+             return end != v && *end == '\0' && n >= 1 && n <= 8;
          }},
         {"--record", "a file to write the battle commands to", [&](const char* v) { return !(f.record = v).empty(); }},
         {"--heroes", "one to five level-1 defender ids, like 40011,40031",
@@ -266,6 +276,7 @@ int main(int argc, char** argv) {
     o.bench = flags.bench;
     o.fixedStep = flags.fixedStep || !flags.screenshot.empty() || flags.bench;
     o.msaa = flags.msaa;
+    o.ticksPerFrame = o.fixedStep ? flags.ticksPerFrame : 1;
     // A battle under way keeps the display's rate; everything else may rest.
     o.busy = [] { return GridController::instance != nullptr && qm::Time::timeScale() > 0; };
     if (!flags.script.empty() && !qm::InputScript::load(flags.script, script)) return 2;

@@ -254,7 +254,7 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
 
         const double realDt = snapToTicks(std::chrono::duration<double>(frameStart - last).count());
         last = frameStart;
-        const double dt = o.fixedStep ? Engine::kFixedStep : realDt;
+        const double dt = o.fixedStep ? Engine::kFixedStep * o.ticksPerFrame : realDt;
         // Nothing to draw into while minimised: the game runs on, a frame at a time.
         hidden = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_MINIMIZED) != 0 && !o.fixedStep;
         drawn = false;

@@ -29,6 +29,10 @@ struct Options {
     // time, however long it took (the screenshot, benchmark and scripted
     // runs, so they show the same thing frame for frame every time).
     bool fixedStep = false;
+    // With fixedStep, the ticks each frame plays before it draws once (1 to
+    // the engine's most a frame may run): a scripted battle plays tick for
+    // tick the same, in fewer drawn frames.
+    int ticksPerFrame = 1;
     // Samples per pixel of the 3D frame (0, 2 or 4); -1 leaves it to
     // QUILLMERE_MSAA or the renderer's default (see FrameSettings.h).
     int msaa = -1;

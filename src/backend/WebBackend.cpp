@@ -105,7 +105,7 @@ void step(void* arg) {
     // A frame a hair short of a tick still makes one; the next pays it back.
     g.borrowed = std::max(0.0, Engine::kFixedStep - realDt);
     realDt += g.borrowed;
-    const double dt = g.options.fixedStep ? Engine::kFixedStep : realDt;
+    const double dt = g.options.fixedStep ? Engine::kFixedStep * g.options.ticksPerFrame : realDt;
     g.drawn = false;
     Engine::frame(dt);
     Audio::update(dt);
@@ -178,7 +178,8 @@ int run(const Options& o) {
     g.texts = std::make_unique<TextCache>(*g.fonts);
     g.renderer = std::make_unique<Renderer>(*g.sprites, *g.texts);
     g.interface = std::make_unique<UiRenderer>(*g.sprites, *g.texts);
-    if (!g.renderer->init(g.dw, g.dh, kWebSamples) || !g.interface->init()) {
+    // --msaa chooses, as on the desktop (a check comparing the two renders).
+    if (!g.renderer->init(g.dw, g.dh, o.msaa >= 0 ? o.msaa : kWebSamples) || !g.interface->init()) {
         Log::error("Renderer: cannot start");
         web::gameOver(1);
         return 1;

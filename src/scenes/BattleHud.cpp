@@ -74,6 +74,43 @@ void buildCounters(GameObject* safeArea, UIController* ui, LanguagePlayScene* la
     lang->CrystalsTopBar = ui->txtMushroom;
 }
 
+// The map's name sits between the counters and the buttons; on a screen too
+// narrow for the three side by side (a phone held upright) it hangs under
+// the buttons on the right instead, clear of the next wave's preview under
+// the counters, and goes back up when the screen is turned.
+class NameClearOfTopRow : public Component {
+public:
+    // The counters and the buttons the name must not cover, on the same canvas.
+    std::vector<Handle<RectTransform>> neighbours;
+    float drop = 68;        // below the buttons' row
+    float rightMargin = 20; // as the buttons keep from the edge
+
+    void LateUpdate() override {
+        auto* rt = GetComponent<RectTransform>();
+        if (!rt) return;
+        if (!placed_) {
+            inRow_ = rt->anchoredPosition;
+            placed_ = true;
+        }
+        // Judged where the name stands in the top row, so a moved name
+        // doesn't see itself clear and climb back.
+        rt->anchoredPosition = inRow_;
+        const Rect there = rt->canvasRect();
+        bool crowded = false;
+        for (const auto& n : neighbours)
+            if (n && n->gameObject()->activeInHierarchy() && n->canvasRect().overlaps(there)) crowded = true;
+        if (!crowded) return;
+        const auto* parent = transform()->parent() ? transform()->parent()->gameObject()->GetComponent<RectTransform>()
+                                                   : nullptr;
+        const float room = parent ? parent->rect().width : there.width;
+        rt->anchoredPosition = {room / 2 - rightMargin - there.width / 2, inRow_.y - drop};
+    }
+
+private:
+    bool placed_ = false;
+    Vector2 inRow_{0, 0};
+};
+
 void buildTopBar(GameObject* safeArea, TopbarUIController* bar) {
     Line line({1, 1}, {-20, -14}, Line::Axis::Across, 12, -1);
     const float s = 66;
@@ -605,6 +642,12 @@ BattleHud buildHud(const BattleWorld& world) {
     hud.skills->LevelText = kit::makeHeader(screen.safeArea, "MapTopBar", "Title", "", {200, 56}, 30);
     lang->MapTopBar = hud.skills->LevelText;
     buildTopBar(screen.safeArea, hud.topbar);
+    if (Transform* name = screen.safeArea->transform()->Find("MapTopBar")) {
+        auto* clear = name->gameObject()->AddComponent<NameClearOfTopRow>();
+        for (const char* n : {"Wave", "Mushroom", "Lives", "BtnPlayPause", "BtnSpeed", "BtnOptions"})
+            if (Transform* t = screen.safeArea->transform()->Find(n))
+                clear->neighbours.emplace_back(t->gameObject()->GetComponent<RectTransform>());
+    }
     buildSkillBar(screen.safeArea, hud.skills);
     if (GridController* grid = world.grid) {
         buildAddPanel(screen.safeArea, grid);

@@ -26,9 +26,10 @@
 
   // Address parameters -> command-line options.
   const args = [];
-  const valued = ['scene', 'lang', 'world', 'map', 'frames', 'screenshot', 'heroes', 'record'];
+  const valued = ['scene', 'lang', 'world', 'map', 'frames', 'screenshot', 'heroes', 'record', 'msaa',
+                  'ticks-per-frame'];
   for (const name of valued) if (params.has(name)) args.push('--' + name, params.get(name));
-  for (const flag of ['fixed-step', 'bench']) if (params.has(flag)) args.push('--' + flag);
+  for (const flag of ['fixed-step', 'bench', 'tutorial-done']) if (params.has(flag)) args.push('--' + flag);
   const scriptUrl = params.get('script');  // a script of inputs, fetched into the game's files
   if (scriptUrl) args.push('--script', '/input/script.jsonl');
 
@@ -49,6 +50,7 @@
     onFirstFrame() {
       page.firstFrameAt = performance.now();
       loading.classList.add('gone');
+      hintTurning();
       window.dispatchEvent(new CustomEvent('quillmere-first-frame'));
       fetchLate().then(registerOffline);
     },
@@ -59,6 +61,18 @@
     onSaved(count) { page.saved = count; },
   };
   window.quillmere = page;
+
+  // Held upright, a turning phone shows for a few seconds after the game
+  // first draws and each time the phone is turned upright again.
+  const turn = document.getElementById('turn');
+  let turnTimer = 0;
+  function hintTurning() {
+    if (!turn || !matchMedia('(orientation: portrait)').matches) return;
+    turn.classList.add('ready');
+    clearTimeout(turnTimer);
+    turnTimer = setTimeout(() => turn.classList.remove('ready'), 5000);
+  }
+  matchMedia('(orientation: portrait)').addEventListener('change', (e) => { if (e.matches && page.firstFrameAt) hintTurning(); });
 
   function fail(text) {
     loading.classList.remove('gone');

@@ -19,7 +19,7 @@ export function chromiumPath() {
 }
 
 export async function startAll() {
-  const server = await startServer(SITE, { port: 0, roots: { '/fixtures': resolve(ROOT, 'tests/fixtures') } });
+  const server = await startServer(SITE, { port: 0, roots: { '/fixtures': resolve(ROOT, 'tests/fixtures'), '/web-fixtures': resolve(ROOT, 'web/tests/fixtures') } });
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
@@ -47,14 +47,29 @@ export async function open(page, base, query = '', timeout = 60000) {
   await page.waitForFunction(() => window.quillmere && window.quillmere.firstFrameAt > 0, null, { timeout });
 }
 
+// A page that stops drawing (a stalled or hidden page gets no animation
+// frames) fails the check that waits on it instead of hanging the run.
+async function within(what, timeout, promise) {
+  let timer;
+  const late = new Promise((_, fail) => { timer = setTimeout(() => fail(new Error(`${what}: nothing in ${timeout} ms`)), timeout); });
+  try { return await Promise.race([promise, late]); } finally { clearTimeout(timer); }
+}
+
 // Waits for the game to run this many more frames (the page counts them
 // through requestAnimationFrame, as the game is driven).
-export async function frames(page, n) {
-  await page.evaluate((count) => new Promise((done) => {
+export async function frames(page, n, timeout = 60000) {
+  await within(`${n} frames`, timeout, page.evaluate((count) => new Promise((done) => {
     let left = count;
     const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
     requestAnimationFrame(tick);
-  }), n);
+  }), n));
+}
+
+// Waits this much game time in a page opened with fixed-step and
+// `ticks` ticks a frame (?fixed-step&ticks-per-frame=N): a wait that means
+// the same however slowly the browser draws.
+export async function gameTime(page, seconds, ticks) {
+  await frames(page, Math.ceil((seconds * 60) / ticks));
 }
 
 // A picture of the game's next drawn frame, as the game itself writes it
@@ -63,11 +78,11 @@ export async function frames(page, n) {
 let shots = 0;
 export async function shot(page) {
   const file = `/shot-${++shots}.png`;
-  const ok = await page.evaluate((f) => new Promise((done) => {
+  const ok = await within('a picture', 60000, page.evaluate((f) => new Promise((done) => {
     const page = window.quillmere;
     page.onShot = (name, good) => { if (name === f) done(good); };
     page.shotRequest = f;
-  }), file);
+  }), file));
   if (!ok) throw new Error('the game could not write ' + file);
   const bytes = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), file);
   return Buffer.from(bytes);
@@ -78,7 +93,53 @@ export async function shot(page) {
 export async function tap(page, x, y) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 7 }] });
-  await frames(page, 3);
+  // A busy machine may hand the press to the game a frame or two late: held
+  // five frames, the press and the release never reach it in the same frame.
+  await frames(page, 5);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+}
+
+// The desktop game, to compare the phone build with: $QM_DESKTOP_BUILD
+// (a CMake build folder, build/ by default) run under Xvfb. `desktop()` says
+// why it cannot run (a text) or gives the paths.
+export const DESKTOP_BUILD = process.env.QM_DESKTOP_BUILD || resolve(ROOT, 'build');
+export function desktop() {
+  const game = resolve(DESKTOP_BUILD, 'apps/quillmere'), sim = resolve(DESKTOP_BUILD, 'apps/quillmere-sim');
+  if (!existsSync(game)) return { missing: `no desktop game at ${game} (build it, or set QM_DESKTOP_BUILD)` };
+  if (!existsSync('/usr/bin/xvfb-run')) return { missing: 'no xvfb-run to run the desktop game under' };
+  return { game, sim };
+}
+
+// Runs the desktop game in a new player's data folder (kept for the caller
+// as `dir`) on an Xvfb screen of the window's size; resolves with its output.
+export async function runDesktop(args, { width, height, dir = null } = {}) {
+  const { execFile } = await import('node:child_process');
+  const { mkdtempSync } = await import('node:fs');
+  const { tmpdir } = await import('node:os');
+  const { game, missing } = desktop();
+  if (missing) throw new Error(missing);
+  const data = dir || mkdtempSync(resolve(tmpdir(), 'qm-desktop-'));
+  const out = await new Promise((done, fail) => {
+    execFile('xvfb-run', ['-a', '-s', `-screen 0 ${width}x${height}x24`, game, '--size', `${width}x${height}`, ...args],
+             { env: { ...process.env, QUILLMERE_DATA_DIR: data }, cwd: data, maxBuffer: 64 << 20, timeout: 600000 },
+             (err, stdout, stderr) => (err ? fail(new Error(`desktop game: ${err.message}\n${stderr}`)) : done(stdout + stderr)));
+  });
+  return { out, dir: data };
+}
+
+// The game's own end: resolves with its exit status once the page's game
+// has quit (--frames), then gives the file it wrote, if asked.
+export async function gameOver(page, timeout = 120000) {
+  await page.waitForFunction(() => window.quillmere && window.quillmere.over !== null, null, { timeout, polling: 200 });
+  return page.evaluate(() => window.quillmere.over);
+}
+export async function gameFile(page, file) {
+  return Buffer.from(await page.evaluate((f) => Array.from(Module.FS.readFile(f)), file));
+}
+
+// "Battle over: {...}" in a run's lines, as an object (null when none).
+export function battleOver(lines) {
+  const over = lines.filter((l) => l.startsWith('Battle over: '));
+  return over.length ? { summary: JSON.parse(over[0].slice('Battle over: '.length)), count: over.length } : null;
 }

@@ -5,12 +5,15 @@
 // progress.
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, statSync } from 'node:fs';
+import { readFileSync, statSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { resolve } from 'node:path';
-import { startAll, phone, open, frames, shot, tap, LANDSCAPE, PORTRAIT, SITE, ROOT } from './harness.mjs';
+import { startAll, phone, open, frames, gameTime, shot, tap, desktop, runDesktop, battleOver, LANDSCAPE, PORTRAIT, SITE, ROOT }
+  from './harness.mjs';
 import { decodePng, differingShare } from './png.mjs';
 
+const { missing } = desktop();
 let all;
 before(async () => { all = await startAll(); });
 after(async () => { await all.close(); });
@@ -32,8 +35,22 @@ function colours(png) {
 // Next under the defenders, OK under the Mother Tree's skills.
 const TITLE_TO_SEASONS = [[421, 307], [222, 260], [332, 322], [422, 277]];
 const SEASONS_TO_BATTLE = [[285, 212], [257, 97], [499, 338], [645, 327]];
+// The tapping checks play every frame as a fixed number of ticks and wait in
+// game time, so a slow or busy machine draws fewer pictures but taps at the
+// same moments of the game. They play as a player who has been through the
+// first map's tutorial (the desktop's tutorial walk checks that one).
+const TICKS = 4;
+const TAPPING = `no-offline&tutorial-done&fixed-step&ticks-per-frame=${TICKS}`;
+const wait = (page, seconds) => gameTime(page, seconds, TICKS);
 async function taps(page, points) {
-  for (const [x, y] of points) { await tap(page, x, y); await page.waitForTimeout(1500); }
+  for (const [x, y] of points) { await tap(page, x, y); await wait(page, 1.5); }
+}
+
+// Writes a failed check's pictures where a person can look at them; gives the folder.
+function keep(pictures) {
+  const dir = mkdtempSync(resolve(tmpdir(), 'qm-web-check-'));
+  for (const [name, png] of Object.entries(pictures)) writeFileSync(resolve(dir, `${name}.png`), png);
+  return dir;
 }
 
 function glyphWarnings(page) {
@@ -44,8 +61,9 @@ function glyphWarnings(page) {
 
 describe('the phone build', () => {
   for (const [name, viewport] of [['landscape', LANDSCAPE], ['portrait', PORTRAIT]]) {
-    test(`starts and draws held ${name}`, async () => {
+    test(`starts and draws held ${name}`, async (t) => {
       const { ctx, page, errors } = await phone(all.browser, viewport);
+      t.after(() => ctx.close());
       await open(page, all.base, 'no-offline');
       await frames(page, 10);
       const size = await page.evaluate(() => {
@@ -60,25 +78,28 @@ describe('the phone build', () => {
       const picture = await shot(page);
       assert.ok(colours(picture) > 200, 'the title is drawn, not a blank canvas');
       assert.deepEqual(errors, []);
-      await ctx.close();
-    });
+      });
   }
 
-  test('taps reach the first map and build a defender; two fingers zoom the map', async () => {
+  test('taps reach the first map and build a defender; two fingers zoom the map', async (t) => {
     const { ctx, page, errors } = await phone(all.browser);
-    await open(page, all.base, 'no-offline');
-    await page.waitForTimeout(2500);
+    t.after(() => ctx.close());
+    await open(page, all.base, TAPPING);
+    await wait(page, 2.5);
     await taps(page, [...TITLE_TO_SEASONS, ...SEASONS_TO_BATTLE]);
-    await page.waitForTimeout(3000);
+    // Past the first wave's banner, which takes the first tap while it shows.
+    await wait(page, 6);
     const hud = { x: 95, y: 10, width: 75, height: 30 };  // the mushrooms
     const before = await shot(page);
-    await tap(page, 425, 231);  // an empty cell
-    await page.waitForTimeout(800);
-    await tap(page, 422, 130);  // its build button
-    await page.waitForTimeout(800);
+    // An empty cell away from the soldiers' path: a soldier walking over the
+    // finger would take the tap.
+    await tap(page, 460, 300);
+    await wait(page, 0.8);
+    await tap(page, 457, 199);  // its build button
+    await wait(page, 0.8);
     const afterBuild = await shot(page);
-    if (process.env.QM_WEB_DEBUG) { const fs = await import('node:fs'); fs.writeFileSync('/tmp/before.png', before); fs.writeFileSync('/tmp/after.png', afterBuild); }
-    assert.ok(changed(before, afterBuild, hud) > 0.02, 'building spends mushrooms');
+    const spent = changed(before, afterBuild, hud) > 0.02;
+    assert.ok(spent, `building spends mushrooms (the screens before and after: ${spent ? '' : keep({ before, afterBuild })})`);
 
     // Two fingers spread apart: the map comes closer. Left alone, it barely moves.
     const still1 = await shot(page);
@@ -94,37 +115,61 @@ describe('the phone build', () => {
     await touch('touchEnd', 0);
     await frames(page, 10);
     const zoomed = await shot(page);
-    const drift = changed(still1, still2), zoom = changed(still2, zoomed);
-    assert.ok(zoom > 0.2 && zoom > 4 * drift, `pinch changed ${zoom}, idle frames ${drift}`);
+    // Soldiers walk, trees sway and banners come and go on their own; the
+    // ground along the bottom of the screen moves only with the camera.
+    const ground = { x: 0, y: 340, width: 760, height: 50 };
+    const zoom = changed(still2, zoomed);
+    const drift = changed(still1, still2, ground), groundZoom = changed(still2, zoomed, ground);
+    assert.ok(zoom > 0.2, `pinch changed ${zoom} of the screen`);
+    const moved = groundZoom > 0.03 && groundZoom > 4 * drift;
+    assert.ok(moved, `pinch moved ${groundZoom} of the ground, idle frames ${drift}${moved ? '' : ': ' + keep({ still1, still2, zoomed })}`);
     assert.deepEqual(errors, []);
-    await ctx.close();
   });
 
-  test('Japanese screens show no missing glyph', async () => {
+  test('Japanese screens show no missing glyph', async (t) => {
     const { ctx, page, errors } = await phone(all.browser);
+    t.after(() => ctx.close());
     const missing = glyphWarnings(page);
-    await open(page, all.base, 'no-offline&lang=JP');
-    await page.waitForTimeout(2500);
+    await open(page, all.base, `${TAPPING}&lang=JP`);
+    await wait(page, 2.5);
     await taps(page, [...TITLE_TO_SEASONS, SEASONS_TO_BATTLE[0]]);
     assert.deepEqual(missing, []);
     assert.deepEqual(errors, []);
-    await ctx.close();
   });
 
-  test('a scripted battle ends as on the desktop, and a reload keeps the progress', async () => {
+  test('a scripted battle ends as on the desktop, and a reload keeps the progress', async (t) => {
     // The desktop's scripted first battle (tests/window/scripted_battle.sh),
-    // same script, same 640 x 360 points: taps from the title to a won battle.
-    const { ctx, page, errors } = await phone(all.browser, { width: 640, height: 360 });
+    // same script, same 640 x 360 points: taps from the title to a won
+    // battle. The page plays eight ticks a drawn frame, the desktop one: the
+    // battle must not tell the difference.
+    const size = { width: 640, height: 360 };
+    const script = 'scripts/first-map-battle.jsonl';
+    const { ctx, page, errors } = await phone(all.browser, size);
+    t.after(() => ctx.close());
     const lines = [];
     page.on('console', (m) => lines.push(m.text()));
-    await open(page, all.base, 'no-offline&fixed-step&script=/fixtures/scripts/first-map-battle.jsonl');
-    await page.waitForFunction(() => window.quillmere.lines.some((l) => l.startsWith('Battle over: ')), null,
-                               { timeout: 600000, polling: 1000 });
-    const over = lines.find((l) => l.startsWith('Battle over: '));
-    const summary = JSON.parse(over.slice('Battle over: '.length));
-    assert.equal(summary.result, 'win');
-    assert.equal(summary.lives, 10);
-    assert.equal(summary.stars, 3);
+    const [, mine] = await Promise.all([
+      (async () => {
+        await open(page, all.base, `no-offline&tutorial-done&fixed-step&ticks-per-frame=8&script=/fixtures/${script}`);
+        await page.waitForFunction(() => window.quillmere.lines.some((l) => l.startsWith('Battle over: ')), null,
+                                   { timeout: 600000, polling: 500 });
+      })(),
+      missing ? null : runDesktop(['--tutorial-done', '--fixed-step', '--script', resolve(ROOT, 'tests/fixtures', script),
+                  '--frames', '3500'], size),
+    ]);
+    const web = battleOver(lines);
+    assert.ok(web, 'the battle ended');
+    assert.equal(web.summary.result, 'win');
+    assert.equal(web.summary.lives, 10);
+    assert.equal(web.summary.stars, 3);
+    if (mine) {
+      // Field by field: the outcome, the frame it came on, the waves, the coins.
+      const desk = battleOver(mine.out.split('\n'));
+      assert.ok(desk, 'the desktop battle ended');
+      assert.deepEqual(web.summary, desk.summary);
+    } else {
+      t.diagnostic(`not compared with the desktop: ${missing}`);
+    }
     assert.ok(!lines.some((l) => /Script line|Battle command .*:/.test(l)), 'every scripted command was played');
     // The win is stored: wait for the copy to IndexedDB, then reload.
     await page.waitForFunction(() => window.quillmere.saved > 0, null, { timeout: 30000 });
@@ -136,7 +181,7 @@ describe('the phone build', () => {
     const won = reloaded.find((l) => l.includes('timeWinMapList:'));
     assert.ok(won, 'the start says which maps were won');
     assert.notEqual(won.split('timeWinMapList:')[1].trim().split(';')[0], '0', 'the first map is won after the reload');
+    assert.equal(battleOver(lines).count, 1, 'the battle ended once');
     assert.deepEqual(errors, []);
-    await ctx.close();
   });
 });
