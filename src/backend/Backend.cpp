@@ -74,9 +74,11 @@ struct Window {
 };
 
 // Desktop GL 3.3 core first, then GLES 3.0 (phones, some ARM desktops).
-// The 3D scene draws into a target of its own with its own depth, so the
-// window needs none (a depth buffer the size of the window, never
-// touched) unless that target cannot be made: `depth` asks for one then.
+// With multisampling the 3D scene draws into a target of its own with its
+// own depth, so the window needs none (a depth buffer the size of the
+// window, never touched). Without, the scene draws into the window itself:
+// `depth` asks for a depth buffer then, and for sRGB storage where desktop
+// GL offers it, so the scene blends in linear light there too.
 bool openWindow(Window& w, const Options& o, bool depth) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -100,8 +102,15 @@ bool openWindow(Window& w, const Options& o, bool depth) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, p.mask);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, p.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, p.minor);
-        w.window = SDL_CreateWindow("Quillmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                    flags);
+        // GLES cannot turn sRGB writes off for the interface: never ask there.
+        const bool srgb = depth && p.mask == SDL_GL_CONTEXT_PROFILE_CORE;
+        for (const bool withSrgb : {srgb, false}) {
+            SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, withSrgb ? 1 : 0);
+            w.window = SDL_CreateWindow("Quillmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                        o.height, flags);
+            if (w.window) break;
+            if (!withSrgb) break;
+        }
         if (!w.window) {
             Log::error(std::string("Window: cannot open: ") + SDL_GetError());
             return false;
@@ -333,9 +342,10 @@ int run(const Options& o) {
     }
     IMG_Init(IMG_INIT_PNG);
     int status = 1;
-    // Without a depth buffer first; again with one if the renderer has to
-    // draw straight to the window.
-    for (const bool windowDepth : {false, true}) {
+    // The window has a depth buffer only when the scene draws straight into
+    // it, without multisampling: opened again when the first guess was wrong.
+    bool windowDepth = firstWindowHasDepth(o.msaa, std::getenv("QUILLMERE_MSAA"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
         Window w;
         if (!openWindow(w, o, windowDepth)) break;
         {
@@ -347,6 +357,14 @@ int run(const Options& o) {
                       reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + glRenderer +
                       (w.vsync ? ", vsync" : ", no vsync (paced to the display)"));
 
+            const int samples = chooseMsaa(o.msaa, std::getenv("QUILLMERE_MSAA"), glRenderer);
+            if (attempt == 0 && (samples == 0) != windowDepth) {
+                windowDepth = samples == 0;
+                Log::info(windowDepth ? "Window: reopening with a depth buffer to draw the scene in"
+                                      : "Window: reopening without a depth buffer; the scene has a frame of its own");
+                continue;
+            }
+
             Fonts fonts;
             fonts.init();
             ui::setTextMeasurer(fonts.measurer());
@@ -354,7 +372,7 @@ int run(const Options& o) {
             TextCache texts(fonts);
             Renderer renderer(sprites, texts);
             UiRenderer interface(sprites, texts);
-            const int samples = chooseMsaa(o.msaa, std::getenv("QUILLMERE_MSAA"), glRenderer);
+            renderer.setStraightToWindow(true);
 #ifdef __GLIBC__
             // A software renderer takes its triangle storage in 64 KiB blocks
             // and gives it all back every frame; served from the heap they
@@ -365,6 +383,7 @@ int run(const Options& o) {
             if (isSoftwareRenderer(glRenderer)) renderer.setFlushTriangles(kSoftwareFlushTriangles);
             const bool started = renderer.init(dw, dh, samples) && interface.init();
             if (started && !renderer.offscreen() && !windowDepth) {
+                windowDepth = true;
                 Log::info("Window: reopening with a depth buffer to draw the scene in");
                 ui::setTextMeasurer(nullptr);
                 continue;

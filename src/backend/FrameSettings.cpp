@@ -40,6 +40,13 @@ int chooseMsaa(int asked, const char* envValue, const std::string& glRenderer) {
     return defaultMsaa(glRenderer);
 }
 
+bool firstWindowHasDepth(int asked, const char* envValue) {
+    if (asked >= 0) return asked == 0;
+    if (envValue && *envValue)
+        if (std::optional<int> samples = parseMsaa(envValue)) return *samples == 0;
+    return true;
+}
+
 double frameInterval(double displayFrameSeconds, double secondsSinceInput, bool busy) {
     if (busy || secondsSinceInput < kRestAfterSeconds) return displayFrameSeconds;
     return std::max(displayFrameSeconds, kRestFrameSeconds);

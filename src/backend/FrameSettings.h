@@ -27,6 +27,14 @@ int defaultMsaa(const std::string& glRenderer);
 // A QUILLMERE_MSAA that does not read is reported and ignored.
 int chooseMsaa(int asked, const char* envValue, const std::string& glRenderer);
 
+// Whether the first window gets a depth buffer. The scene draws straight
+// into the window (and needs one) only without multisampling; before a
+// window is open that is known only when the samples were chosen by the
+// option or QUILLMERE_MSAA, and is otherwise guessed so (a software
+// renderer, where the memory counts most). A wrong guess opens the window
+// again once the renderer is known.
+bool firstWindowHasDepth(int asked, const char* envValue);
+
 // Menus rest: once nothing has been touched for this long and no battle
 // is moving, a frame comes at most this often.
 inline constexpr double kRestAfterSeconds = 1.0;

@@ -116,14 +116,21 @@ std::string sceneBody(bool encode, const char* body) {
 bool Renderer::buildScenePrograms() {
     // Only the programs this kind of frame draws with: with an offscreen
     // frame the last pass lays the sky under the scene; without one the sky
-    // is a pass of its own and the 3D programs encode by themselves.
-    const bool encode = !offscreen_;
+    // is a pass of its own, the vignette another, and the 3D programs encode
+    // by themselves unless the window does.
+    const bool encode = !offscreen_ && !windowSrgb_;
     const std::string cs = shaders::kColourSpace;
+    const std::string define = encode ? "#define QM_ENCODE_SRGB 1\n" : "";
     bool ok = meshShader_.build("mesh", shaders::kMeshVertex, sceneBody(encode, shaders::kMeshFragment));
     ok = quadShader_.build("quad", shaders::kQuadVertex, sceneBody(encode, shaders::kQuadFragment)) && ok;
-    if (offscreen_) ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
-    else ok = skyShader_.build("sky", shaders::kFullscreenVertex, cs + shaders::kSkyFragment) && ok;
+    if (offscreen_) {
+        ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
+    } else {
+        ok = skyShader_.build("sky", shaders::kFullscreenVertex, define + cs + shaders::kSkyFragment) && ok;
+        ok = vignetteShader_.build("vignette", shaders::kFullscreenVertex, define + shaders::kVignetteFragment) && ok;
+    }
     programsEncode_ = encode;
+    programsOffscreen_ = offscreen_;
     // The pictures' program follows the others' way of writing.
     if (texturedBuilt_) {
         texturedBuilt_ = false;
@@ -152,6 +159,16 @@ bool Renderer::init(int width, int height, int samples) {
     width_ = width;
     height_ = height;
     wantSamples_ = samples;
+    if (!gl::isES()) {
+        // Whether the window's colour is stored as sRGB: then it blends in
+        // linear light as a frame of our own would.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint encoding = GL_LINEAR;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING,
+                                              &encoding);
+        while (glGetError() != GL_NO_ERROR) {}
+        windowSrgb_ = encoding == GL_SRGB;
+    }
     if (!buildTargets()) Log::warning("Renderer: no offscreen target; drawing straight to the screen");
     if (!buildScenePrograms()) return false;
 
@@ -211,7 +228,7 @@ void Renderer::resize(int width, int height) {
     destroyTargets();
     buildTargets();
     // Lost (or regained) the offscreen frame: the programs write the other way.
-    if (programsEncode_ == offscreen_) buildScenePrograms();
+    if (programsOffscreen_ != offscreen_) buildScenePrograms();
 }
 
 void Renderer::destroyTargets() {
@@ -230,6 +247,16 @@ bool Renderer::buildTargets() {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     int samples = std::min(wantSamples_, static_cast<int>(maxSamples));
+    if (straight_ && samples <= 1) {
+        // Nothing to resolve: the window is the frame.
+        if (samples_ != 0 || offscreen_ || !loggedStraight_)
+            Log::info("Renderer: " + std::to_string(width_) + "x" + std::to_string(height_) +
+                      ", no multisampling, straight to the window" + (windowSrgb_ ? " (sRGB)" : ""));
+        loggedStraight_ = true;
+        samples_ = 0;
+        offscreen_ = false;
+        return true;
+    }
 
     // The resolved frame the last pass reads.
     glGenTextures(1, &sceneTexture_);
@@ -573,7 +600,7 @@ void Renderer::drawWorld(const CameraView& cam) {
 
     const GLuint target = msaaFbo_ ? msaaFbo_ : sceneFbo_;
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? target : 0);
-    if (offscreen_ && !gl::isES()) glEnable(GL_FRAMEBUFFER_SRGB);
+    if ((offscreen_ || windowSrgb_) && !gl::isES()) glEnable(GL_FRAMEBUFFER_SRGB);
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -655,6 +682,19 @@ void Renderer::drawWorld(const CameraView& cam) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
         ++stats_.triangles;
+    } else {
+        // The soft vignette darkens what is drawn, as the last pass would.
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
+        vignetteShader_.use();
+        glUniform1f(vignetteShader_.uniform("uVignette"), kVignette);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        ++stats_.triangles;
+        glDisable(GL_BLEND);
+        if (windowSrgb_) glDisable(GL_FRAMEBUFFER_SRGB);
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

@@ -4,7 +4,10 @@
 // back to front), the sun with a sky and ground fill, blob shadows,
 // particles, billboards and world text. Lighting is done in linear light
 // into a multisampled sRGB target; the last pass adds a soft vignette and
-// writes the screen, where the interface is drawn on top.
+// writes the screen, where the interface is drawn on top. Without
+// multisampling the scene may go straight into the window instead: the sky
+// first, the vignette last as a darkening blend, and no frame of its own
+// to keep.
 #include <vector>
 
 #include "backend/Gl.h"
@@ -44,6 +47,10 @@ public:
     // offers fewer, none if multisampling will not work). False when the
     // shaders do not build.
     bool init(int width, int height, int samples);
+    // With no multisampling to resolve, draw into the window itself (which
+    // then needs a depth buffer) rather than into a frame the size of the
+    // screen that a last pass copies out. Set before init.
+    void setStraightToWindow(bool straight) { straight_ = straight; }
     // Builds what the first frame could do without (the program for
     // pictures in the world), once that frame is on screen.
     void finishStartUp();
@@ -118,8 +125,12 @@ private:
     // The sky has its own pass only without an offscreen frame; pictures
     // in the world have theirs, built after the first frame or when first
     // needed.
-    Shader meshShader_, skyShader_, quadShader_, texturedQuadShader_, postShader_;
-    bool programsEncode_ = false;  // the 3D programs were built to write sRGB themselves
+    Shader meshShader_, skyShader_, quadShader_, texturedQuadShader_, postShader_, vignetteShader_;
+    bool programsEncode_ = false;     // the 3D programs were built to write sRGB themselves
+    bool programsOffscreen_ = false;  // ... and for a frame of their own
+    bool straight_ = false;           // no frame of its own when there is nothing to resolve
+    bool windowSrgb_ = false;         // the window can store sRGB and blend in linear light
+    bool loggedStraight_ = false;
     bool texturedBuilt_ = false, texturedFailed_ = false;
     // One mesh per shape and level of detail (slot = shape * levels + level);
     // shapes without levels fill only their first.

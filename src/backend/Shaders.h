@@ -120,7 +120,35 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    fragColour = vec4(toSrgb(mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y))), 1.0);
+    vec3 c = toSrgb(mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y)));
+    // A touch of noise hides banding in the gradient (the same interleaved
+    // gradient noise as the last pass of an offscreen frame), added to the
+    // stored value whichever way the window stores it.
+    vec2 cell = mod(gl_FragCoord.xy, 64.0);
+    float n = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715))));
+    c = clamp(c + (n - 0.5) / 255.0, 0.0, 1.0);
+#ifndef QM_ENCODE_SRGB
+    c = toLinear(c);
+#endif
+    fragColour = vec4(c, 1.0);
+}
+)";
+
+// Darkens towards the corners by multiplying what is drawn (blended as
+// zero + destination * source): the factor in linear light, or as the
+// stored value scales when the window holds sRGB bytes without blending
+// in linear light.
+inline constexpr const char* kVignetteFragment = R"(
+in vec2 vUv;
+uniform float uVignette;
+layout(location = 0) out vec4 fragColour;
+void main() {
+    vec2 d = vUv - 0.5;
+    float v = 1.0 - uVignette * dot(d, d) * 2.0;
+#ifdef QM_ENCODE_SRGB
+    v = pow(v, 1.0 / 2.2);
+#endif
+    fragColour = vec4(v, v, v, 1.0);
 }
 )";
 

@@ -51,6 +51,26 @@ TEST(FrameSettings, AnUnreadableSettingIsReportedNotObeyed) {
     for (int good : kMsaaChoices) EXPECT_EQ(parseMsaa(std::to_string(good)), good);
 }
 
+TEST(FrameSettings, TheFirstWindowHasADepthBufferUnlessSamplesWereChosen) {
+    const struct {
+        int asked;
+        const char* env;
+        bool depth;
+    } cases[] = {
+        {-1, nullptr, true},  // up to the renderer: guessed a software one
+        {-1, "", true},
+        {-1, "0", true},
+        {-1, "2", false},
+        {-1, "4", false},
+        {0, "4", true},  // the option wins, as it does for the samples
+        {4, "0", false},
+        {-1, "4x", true},  // does not read: the renderer decides
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(firstWindowHasDepth(c.asked, c.env), c.depth)
+            << "asked " << c.asked << ", QUILLMERE_MSAA " << (c.env ? c.env : "unset");
+}
+
 TEST(FrameSettings, SoftwareRenderersAreKnownByName) {
     for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer",
                              "Google SwiftShader", "Mesa X11 swrast", "Microsoft Basic Render Driver"})

@@ -10,6 +10,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,7 +92,61 @@ int near(SDL_Surface* s, int x0, int y0, int x1, int y1, Rgb want, int tolerance
     });
 }
 
+SDL_Surface* loadRgba(const std::filesystem::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    return s;
+}
+
+// Mean brightness (sum of the channels / 3) of a region.
+double brightness(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = pixel(s, x, y);
+            sum += (c.r + c.g + c.b) / 3.0;
+        }
+    return sum / ((x1 - x0) * (y1 - y0));
+}
+
 } // namespace
+
+// Two ways of drawing the same frame must look alike to a player: few
+// pixels apart by more than a shade (smoothed edges differ), and the same
+// light in the middle and in the vignette's dark corners.
+void checkAlike(const std::filesystem::path& aPng, const std::filesystem::path& bPng, const std::string& what) {
+    SDL_Surface* a = loadRgba(aPng);
+    SDL_Surface* b = loadRgba(bPng);
+    check(a && b && a->w == b->w && a->h == b->h, what + ": both frames are there, the same size");
+    if (a && b && a->w == b->w && a->h == b->h) {
+        int apart = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) {
+                const Rgb p = pixel(a, x, y), q = pixel(b, x, y);
+                apart += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 12;
+            }
+        const double percent = 100.0 * apart / (a->w * a->h);
+        check(percent < 3, what + ": " + std::to_string(percent) + "% of the pixels differ by more than a shade");
+        const int w = a->w / 8, h = a->h / 8;
+        const struct {
+            const char* name;
+            int x0, y0;
+        } regions[] = {{"top-left corner", 0, 0},
+                       {"top-right corner", a->w - w, 0},
+                       {"bottom-left corner", 0, a->h - h},
+                       {"middle", a->w / 2 - w / 2, a->h / 2 - h / 2}};
+        for (const auto& r : regions) {
+            const double pa = brightness(a, r.x0, r.y0, r.x0 + w, r.y0 + h);
+            const double pb = brightness(b, r.x0, r.y0, r.x0 + w, r.y0 + h);
+            check(std::abs(pa - pb) < 3, what + ": the " + r.name + " is as light (" + std::to_string(pa) +
+                                             " and " + std::to_string(pb) + ")");
+        }
+    }
+    if (a) SDL_FreeSurface(a);
+    if (b) SDL_FreeSurface(b);
+}
 
 // What the showcase must look like: many colours over the whole frame, the
 // world under the sky, the interface on top, and no broken pixels.
@@ -179,6 +235,13 @@ int main(int argc, char** argv) {
     // The phones' path: the same shaders under "#version 300 es", at medium precision.
     const std::string es = renderAndCheck(argv[1], work, "gles", "QUILLMERE_GLES=1");
     check(es.find("OpenGL ES") != std::string::npos, "the second run drew with OpenGL ES");
+    // Multisampled, the scene goes through a frame of its own and a last
+    // pass; without, straight into the window. Both must look the same.
+    const std::string msaa = renderAndCheck(argv[1], work, "multisampled", "QUILLMERE_MSAA=4");
+    check(msaa.find("multisampling") != std::string::npos && msaa.find("no multisampling") == std::string::npos,
+          "the third run drew multisampled");
+    checkAlike(work / "desktop-gl.png", work / "multisampled.png", "straight to the window against multisampled");
+    checkAlike(work / "gles.png", work / "multisampled.png", "OpenGL ES against multisampled");
     IMG_Quit();
     std::printf("%s\n", failures ? "screenshot check FAILED" : "screenshot check passed");
     return failures ? 1 : 0;
