@@ -105,16 +105,24 @@ void StartPose::restore(Transform& t) const {
 
 // --- fingers -----------------------------------------------------------------
 
-template <class Grip>
-void TouchHandling<Grip>::configure(TouchHandling& c, const TemplateSettings& s) {
+namespace {
+// The settings fingers and the mouse both have.
+template <class Control>
+void readShared(Control& c, const TemplateSettings& s) {
     s.read("is_dragable", c.is_dragable);
-    s.read("long_touch_drag_time", c.long_touch_drag_time);
     s.read("is_rotation", c.is_rotation);
     s.read("rotation_speed", c.rotation_speed);
     s.read("is_scale", c.is_scale);
-    s.read("scale_speed", c.scale_speed);
     s.read("min_scale", c.min_scale);
     s.read("max_scale", c.max_scale);
+}
+} // namespace
+
+template <class Grip>
+void TouchHandling<Grip>::configure(TouchHandling& c, const TemplateSettings& s) {
+    readShared(c, s);
+    s.read("long_touch_drag_time", c.long_touch_drag_time);
+    s.read("scale_speed", c.scale_speed);
 }
 
 template <class Grip>
@@ -172,12 +180,7 @@ void TouchHandling<Grip>::Update() {
 
 template <class Grip>
 void MouseHandling<Grip>::configure(MouseHandling& c, const TemplateSettings& s) {
-    s.read("is_dragable", c.is_dragable);
-    s.read("is_rotation", c.is_rotation);
-    s.read("rotation_speed", c.rotation_speed);
-    s.read("is_scale", c.is_scale);
-    s.read("min_scale", c.min_scale);
-    s.read("max_scale", c.max_scale);
+    readShared(c, s);
 }
 
 template <class Grip>
