@@ -64,6 +64,15 @@ struct WebGame {
 
 WebGame* game = nullptr;
 
+// The world and the interface as they stand now, into the window.
+void drawGame(WebGame& w) {
+    w.renderer->resize(w.dw, w.dh);
+    w.renderer->drawWorld(cameraView(w.dw, w.dh));
+    ui::buildDrawList(w.list);
+    w.interface->draw(w.list, w.dw, w.dh);
+    w.texts->endFrame();
+}
+
 void finish(WebGame& g) {
     emscripten_cancel_main_loop();
     InputScript::setScreenshotHook(nullptr);
@@ -197,24 +206,14 @@ int run(const Options& o) {
     }
     InputScript::setScreenshotHook([](const std::string& file) { game->scriptShots.push_back(file); });
     Engine::setRenderHook([] {
-        WebGame& w = *game;
-        w.renderer->resize(w.dw, w.dh);
-        w.renderer->drawWorld(cameraView(w.dw, w.dh));
-        ui::buildDrawList(w.list);
-        w.interface->draw(w.list, w.dw, w.dh);
-        w.texts->endFrame();
-        w.drawn = true;
+        drawGame(*game);
+        game->drawn = true;
     });
     // A share's picture is taken at the end of a frame, before that frame is
     // drawn: draw the game as it stands now and read that back.
     ScreenCapture::setWriter([](const std::string& file) {
-        WebGame& w = *game;
-        w.renderer->resize(w.dw, w.dh);
-        w.renderer->drawWorld(cameraView(w.dw, w.dh));
-        ui::buildDrawList(w.list);
-        w.interface->draw(w.list, w.dw, w.dh);
-        w.texts->endFrame();
-        return saveScreenshot(file, w.dw, w.dh);
+        drawGame(*game);
+        return saveScreenshot(file, game->dw, game->dh);
     });
     g.lastMs = emscripten_get_now() - 1000.0 / 60;
     // One frame per animation frame; does not return.

@@ -22,84 +22,46 @@ constexpr float kEffectVolume = 1.0f;
 
 using ClipField = AudioClipRef SoundManager::*;
 
-struct Cue {
-    std::string_view name;
-    ClipField clip;
+// Every named cue, the clip file it plays (Sound/Effects/<clip>) and the
+// field that holds it. The sun-elf's two cues play her xiangjiaomei clips.
+struct Sound {
+    std::string_view cue;
+    std::string_view clip;
+    ClipField field;
 };
 
-// Every named cue and the clip it plays. The sun-elf's two cues play her
-// xiangjiaomei clips.
-constexpr std::array kCues = {
-    Cue{"p_Button_Common", &SoundManager::SFX_Button_Common},
-    Cue{"p_Battle_Touchon", &SoundManager::SFX_Battle_Touchon},
-    Cue{"p_Battle_Touchoffp", &SoundManager::SFX_Battle_Touchoffp},
-    Cue{"p_Battle_Herobuild", &SoundManager::SFX_Battle_Herobuild},
-    Cue{"p_Battle_Herocancel", &SoundManager::SFX_Battle_Herocancel},
-    Cue{"p_Battle_Herolvup", &SoundManager::SFX_Battle_Herolvup},
-    Cue{"p_Battle_Itemclear", &SoundManager::SFX_Battle_Itemclear},
-    Cue{"p_moveBuffedItem", &SoundManager::SFX_MoveBuffedItem},
-    Cue{"p_Battle_Monsterout", &SoundManager::SFX_Battle_Monsterout},
-    Cue{"p_Battle_Monsterdeath", &SoundManager::SFX_Battle_Monsterdeath},
-    Cue{"p_Battle_Teemohurt", &SoundManager::SFX_Battle_Teemohurt},
-    Cue{"p_aixi_skill_wound", &SoundManager::SFX_aixi_skill_wound},
-    Cue{"p_bravo2", &SoundManager::SFX_bravo2},
-    Cue{"p_Battle_Targert", &SoundManager::SFX_Battle_Targert},
-    Cue{"p_aixi_bullet_attack", &SoundManager::SFX_aixi_bullet_attack},
-    Cue{"p_aixi_bullet_skill", &SoundManager::SFX_aixi_bullet_skill},
-    Cue{"p_anni_bullet_attack", &SoundManager::SFX_anni_bullet_attack},
-    Cue{"p_anni_bullet_skill", &SoundManager::SFX_anni_bullet_skill},
-    Cue{"p_gailun_attack", &SoundManager::SFX_gailun_attack},
-    Cue{"p_gailun_skill_wound", &SoundManager::SFX_gailun_skill_wound},
-    Cue{"p_jinx_attack", &SoundManager::SFX_jinx_attack},
-    Cue{"p_jinx_skill", &SoundManager::SFX_jinx_skill},
-    Cue{"p_lakes_bullet_attack", &SoundManager::SFX_lakes_bullet_attack},
-    Cue{"p_lakes_skill", &SoundManager::SFX_lakes_skill},
-    Cue{"p_luckylady_bullet_attack", &SoundManager::SFX_luckylady_bullet_attack},
-    Cue{"p_luckylady_bullet_skill", &SoundManager::SFX_luckylady_bullet_skill},
-    Cue{"p_nunu_bullet_attack", &SoundManager::SFX_nunu_bullet_attack},
-    Cue{"p_nunu_bullet_skill", &SoundManager::SFX_nunu_bullet_skill},
-    Cue{"p_tower_01_bullet_attack", &SoundManager::SFX_tower_01_bullet_attack},
-    Cue{"p_suolaka_bullet_attack", &SoundManager::SFX_xiangjiaomei_bullet_attack},
-    Cue{"p_suolaka_skill", &SoundManager::SFX_xiangjiaomei_skill},
-};
-
-struct NamedClip {
-    std::string_view name;
-    ClipField clip;
-};
-
-constexpr std::array kClips = {
-    NamedClip{"SFX_Button_Common", &SoundManager::SFX_Button_Common},
-    NamedClip{"SFX_Battle_Herobuild", &SoundManager::SFX_Battle_Herobuild},
-    NamedClip{"SFX_Battle_Herocancel", &SoundManager::SFX_Battle_Herocancel},
-    NamedClip{"SFX_Battle_Herolvup", &SoundManager::SFX_Battle_Herolvup},
-    NamedClip{"SFX_Battle_Itemclear", &SoundManager::SFX_Battle_Itemclear},
-    NamedClip{"SFX_Battle_Monsterdeath", &SoundManager::SFX_Battle_Monsterdeath},
-    NamedClip{"SFX_Battle_Monsterout", &SoundManager::SFX_Battle_Monsterout},
-    NamedClip{"SFX_Battle_Targert", &SoundManager::SFX_Battle_Targert},
-    NamedClip{"SFX_Battle_Teemohurt", &SoundManager::SFX_Battle_Teemohurt},
-    NamedClip{"SFX_Battle_Touchoffp", &SoundManager::SFX_Battle_Touchoffp},
-    NamedClip{"SFX_Battle_Touchon", &SoundManager::SFX_Battle_Touchon},
-    NamedClip{"SFX_MoveBuffedItem", &SoundManager::SFX_MoveBuffedItem},
-    NamedClip{"SFX_bravo2", &SoundManager::SFX_bravo2},
-    NamedClip{"SFX_aixi_bullet_attack", &SoundManager::SFX_aixi_bullet_attack},
-    NamedClip{"SFX_aixi_bullet_skill", &SoundManager::SFX_aixi_bullet_skill},
-    NamedClip{"SFX_aixi_skill_wound", &SoundManager::SFX_aixi_skill_wound},
-    NamedClip{"SFX_anni_bullet_attack", &SoundManager::SFX_anni_bullet_attack},
-    NamedClip{"SFX_anni_bullet_skill", &SoundManager::SFX_anni_bullet_skill},
-    NamedClip{"SFX_gailun_attack", &SoundManager::SFX_gailun_attack},
-    NamedClip{"SFX_gailun_skill_wound", &SoundManager::SFX_gailun_skill_wound},
-    NamedClip{"SFX_jinx_attack", &SoundManager::SFX_jinx_attack},
-    NamedClip{"SFX_jinx_skill", &SoundManager::SFX_jinx_skill},
-    NamedClip{"SFX_lakes_bullet_attack", &SoundManager::SFX_lakes_bullet_attack},
-    NamedClip{"SFX_lakes_skill", &SoundManager::SFX_lakes_skill},
-    NamedClip{"SFX_luckylady_bullet_attack", &SoundManager::SFX_luckylady_bullet_attack},
-    NamedClip{"SFX_luckylady_bullet_skill", &SoundManager::SFX_luckylady_bullet_skill},
-    NamedClip{"SFX_nunu_bullet_attack", &SoundManager::SFX_nunu_bullet_attack},
-    NamedClip{"SFX_nunu_bullet_skill", &SoundManager::SFX_nunu_bullet_skill},
-    NamedClip{"SFX_tower_01_bullet_attack", &SoundManager::SFX_tower_01_bullet_attack},
-    NamedClip{"SFX_xiangjiaomei_bullet_attack", &SoundManager::SFX_xiangjiaomei_bullet_attack},
-    NamedClip{"SFX_xiangjiaomei_skill", &SoundManager::SFX_xiangjiaomei_skill},
+constexpr std::array kSounds = {
+    Sound{"p_Button_Common", "SFX_Button_Common", &SoundManager::SFX_Button_Common},
+    Sound{"p_Battle_Touchon", "SFX_Battle_Touchon", &SoundManager::SFX_Battle_Touchon},
+    Sound{"p_Battle_Touchoffp", "SFX_Battle_Touchoffp", &SoundManager::SFX_Battle_Touchoffp},
+    Sound{"p_Battle_Herobuild", "SFX_Battle_Herobuild", &SoundManager::SFX_Battle_Herobuild},
+    Sound{"p_Battle_Herocancel", "SFX_Battle_Herocancel", &SoundManager::SFX_Battle_Herocancel},
+    Sound{"p_Battle_Herolvup", "SFX_Battle_Herolvup", &SoundManager::SFX_Battle_Herolvup},
+    Sound{"p_Battle_Itemclear", "SFX_Battle_Itemclear", &SoundManager::SFX_Battle_Itemclear},
+    Sound{"p_moveBuffedItem", "SFX_MoveBuffedItem", &SoundManager::SFX_MoveBuffedItem},
+    Sound{"p_Battle_Monsterout", "SFX_Battle_Monsterout", &SoundManager::SFX_Battle_Monsterout},
+    Sound{"p_Battle_Monsterdeath", "SFX_Battle_Monsterdeath", &SoundManager::SFX_Battle_Monsterdeath},
+    Sound{"p_Battle_Teemohurt", "SFX_Battle_Teemohurt", &SoundManager::SFX_Battle_Teemohurt},
+    Sound{"p_aixi_skill_wound", "SFX_aixi_skill_wound", &SoundManager::SFX_aixi_skill_wound},
+    Sound{"p_bravo2", "SFX_bravo2", &SoundManager::SFX_bravo2},
+    Sound{"p_Battle_Targert", "SFX_Battle_Targert", &SoundManager::SFX_Battle_Targert},
+    Sound{"p_aixi_bullet_attack", "SFX_aixi_bullet_attack", &SoundManager::SFX_aixi_bullet_attack},
+    Sound{"p_aixi_bullet_skill", "SFX_aixi_bullet_skill", &SoundManager::SFX_aixi_bullet_skill},
+    Sound{"p_anni_bullet_attack", "SFX_anni_bullet_attack", &SoundManager::SFX_anni_bullet_attack},
+    Sound{"p_anni_bullet_skill", "SFX_anni_bullet_skill", &SoundManager::SFX_anni_bullet_skill},
+    Sound{"p_gailun_attack", "SFX_gailun_attack", &SoundManager::SFX_gailun_attack},
+    Sound{"p_gailun_skill_wound", "SFX_gailun_skill_wound", &SoundManager::SFX_gailun_skill_wound},
+    Sound{"p_jinx_attack", "SFX_jinx_attack", &SoundManager::SFX_jinx_attack},
+    Sound{"p_jinx_skill", "SFX_jinx_skill", &SoundManager::SFX_jinx_skill},
+    Sound{"p_lakes_bullet_attack", "SFX_lakes_bullet_attack", &SoundManager::SFX_lakes_bullet_attack},
+    Sound{"p_lakes_skill", "SFX_lakes_skill", &SoundManager::SFX_lakes_skill},
+    Sound{"p_luckylady_bullet_attack", "SFX_luckylady_bullet_attack", &SoundManager::SFX_luckylady_bullet_attack},
+    Sound{"p_luckylady_bullet_skill", "SFX_luckylady_bullet_skill", &SoundManager::SFX_luckylady_bullet_skill},
+    Sound{"p_nunu_bullet_attack", "SFX_nunu_bullet_attack", &SoundManager::SFX_nunu_bullet_attack},
+    Sound{"p_nunu_bullet_skill", "SFX_nunu_bullet_skill", &SoundManager::SFX_nunu_bullet_skill},
+    Sound{"p_tower_01_bullet_attack", "SFX_tower_01_bullet_attack", &SoundManager::SFX_tower_01_bullet_attack},
+    Sound{"p_suolaka_bullet_attack", "SFX_xiangjiaomei_bullet_attack", &SoundManager::SFX_xiangjiaomei_bullet_attack},
+    Sound{"p_suolaka_skill", "SFX_xiangjiaomei_skill", &SoundManager::SFX_xiangjiaomei_skill},
 };
 
 AudioSource* makeSource(GameObject* parent, const char* name, float volume) {
@@ -150,8 +112,8 @@ void SoundManager::Update() {
 
 void SoundManager::pickUpLateSounds() {
     waitingForSounds_ = false;
-    for (const NamedClip& c : kClips)
-        if (!(this->*c.clip)) this->*c.clip = Audio::loadClip("Sound/Effects/" + std::string(c.name));
+    for (const Sound& c : kSounds)
+        if (!(this->*c.field)) this->*c.field = Audio::loadClip("Sound/Effects/" + std::string(c.clip));
     // Only this scene's music, as the scene kit gives it; it starts as the
     // scene would have started it, unless the player has switched it off.
     const std::string scene = SceneManager::GetActiveScene().name;
@@ -275,31 +237,31 @@ void SoundManager::playButtonCommon() {
 void SoundManager::play(std::string_view cue) {
     SoundManager* s = instance.get();
     if (!s) return;
-    for (const Cue& c : kCues)
-        if (c.name == cue) return s->PlayFreeSource(s->*c.clip);
+    for (const Sound& c : kSounds)
+        if (c.cue == cue) return s->PlayFreeSource(s->*c.field);
 }
 
 std::vector<std::string_view> SoundManager::cueNames() {
     std::vector<std::string_view> names;
-    for (const Cue& c : kCues) names.push_back(c.name);
+    for (const Sound& c : kSounds) names.push_back(c.cue);
     return names;
 }
 
 AudioClipRef SoundManager::clipOf(std::string_view cue) const {
-    for (const Cue& c : kCues)
-        if (c.name == cue) return this->*c.clip;
+    for (const Sound& c : kSounds)
+        if (c.cue == cue) return this->*c.field;
     return nullptr;
 }
 
 AudioClipRef* SoundManager::clipField(std::string_view clipName) {
-    for (const NamedClip& c : kClips)
-        if (c.name == clipName) return &(this->*c.clip);
+    for (const Sound& c : kSounds)
+        if (c.clip == clipName) return &(this->*c.field);
     return nullptr;
 }
 
 std::vector<std::string_view> SoundManager::clipNames() {
     std::vector<std::string_view> names;
-    for (const NamedClip& c : kClips) names.push_back(c.name);
+    for (const Sound& c : kSounds) names.push_back(c.clip);
     return names;
 }
 

@@ -139,7 +139,7 @@ public:
     // The clip field a cue plays, by the field's name ("SFX_bravo2"): lets the
     // scene fill the fields from the shipped files without a list of its own.
     qm::AudioClipRef* clipField(std::string_view clipName);
-    // Every effect clip field's name, each once, in declaration order.
+    // Every effect clip field's name, each once, in the order of the cues that play them.
     static std::vector<std::string_view> clipNames();
 
     // The soft wooden click made from code, for a scene with no shipped one.
