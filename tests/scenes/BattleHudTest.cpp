@@ -32,8 +32,7 @@ TEST_F(BattleHud, TheMapsNameStaysInTheTopRowWhereThereIsRoomAndHangsBelowItWher
     for (const Case c : {Case{1280, 720, true}, Case{1560, 720, true}, Case{1024, 768, true}, Case{844, 390, true},
                          Case{390, 844, false}, Case{720, 1280, false}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        Application::setScreenSize(c.w, c.h);
-        Application::setSafeArea({0, 0, static_cast<float>(c.w), static_cast<float>(c.h)});
+        useScreen(c.w, c.h);
         open(sceneName::play);
         frames(1);
         const ui::Rect name = rectOf("MapTopBar");

@@ -60,6 +60,14 @@ protected:
     }
     static std::string activeScene() { return SceneManager::GetActiveScene().name; }
 
+    // A screen of this shape with no notch; gives the whole screen in pixels.
+    static ui::Rect useScreen(int w, int h) {
+        const ui::Rect screen{0, 0, static_cast<float>(w), static_cast<float>(h)};
+        Application::setScreenSize(w, h);
+        Application::setSafeArea({screen.x, screen.y, screen.width, screen.height});
+        return screen;
+    }
+
     // The device's Back key, pressed and released over two frames.
     static void pressBack() {
         Input::beginFrame();

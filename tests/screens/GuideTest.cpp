@@ -279,11 +279,9 @@ TEST_F(GuideBattle, TheBattleGuidePointsAtItsCellsOnEveryScreenShape) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         TearDown();
         SetUp();
-        Application::setScreenSize(s.w, s.h);
-        Application::setSafeArea({0, 0, static_cast<float>(s.w), static_cast<float>(s.h)});
+        const ui::Rect screen = useScreen(s.w, s.h);
         openBattle();
         playTo(3);
-        const ui::Rect screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
         const Vector2 tree = onScreen(guide().posCellTree);
         EXPECT_LT(glm::distance(pointerTip(pointer()), tree), 4.0f);
         EXPECT_TRUE(inside(bubbleOf(pointer()), screen));
@@ -341,9 +339,7 @@ TEST_F(GuideMap, TheFirstMapLeadsThroughTheSheetTheChoiceAndTheSkills) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         TearDown();
         SetUp();
-        Application::setScreenSize(s.w, s.h);
-        Application::setSafeArea({0, 0, static_cast<float>(s.w), static_cast<float>(s.h)});
-        const ui::Rect screen{0, 0, static_cast<float>(s.w), static_cast<float>(s.h)};
+        const ui::Rect screen = useScreen(s.w, s.h);
         openMap(0);
         ASSERT_TRUE(info().isShowing()) << "the first defender's sheet opens with the map";
         EXPECT_EQ(info().IDCurrentHero, 40011);
