@@ -7,11 +7,15 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace qm {
 
@@ -500,6 +504,15 @@ void Audio::setDecoder(ClipDecoder decoder) { audio().decoder = std::move(decode
 
 namespace {
 
+// Warnings of a clip read on a helper thread wait here, to be logged by the
+// thread that asked, in the order the clips were asked for.
+thread_local std::vector<std::string>* heldWarnings = nullptr;
+
+void warnAboutClip(const std::string& text) {
+    if (heldWarnings) heldWarnings->push_back(text);
+    else Log::warning(text);
+}
+
 struct VorbisLayout {
     int sourceChannels = 0;
     int channels = 0;
@@ -510,13 +523,13 @@ struct VorbisLayout {
 // Opens the bytes as Ogg Vorbis; false and a warning when they are not.
 bool openVorbis(MemoryFile& mem, OggVorbis_File& vf, const std::string& file, VorbisLayout& layout) {
     if (ov_open_callbacks(&mem, &vf, nullptr, 0, kMemoryCallbacks) != 0) {
-        Log::warning("Audio: cannot read " + file + ": not an Ogg Vorbis file");
+        warnAboutClip("Audio: cannot read " + file + ": not an Ogg Vorbis file");
         return false;
     }
     const vorbis_info* info = ov_info(&vf, -1);
     if (!info || info->channels < 1) {
         ov_clear(&vf);
-        Log::warning("Audio: cannot read " + file + ": no audio stream");
+        warnAboutClip("Audio: cannot read " + file + ": no audio stream");
         return false;
     }
     layout.sourceChannels = info->channels;
@@ -538,7 +551,7 @@ AudioClipRef decodeWhole(OggVorbis_File& vf, const VorbisLayout& layout, const s
         if (got < 0) {
             if (got == OV_HOLE) continue;  // a gap in the stream: play on from the next page
             ov_clear(&vf);
-            Log::warning("Audio: cannot read " + file + ": damaged Vorbis data");
+            warnAboutClip("Audio: cannot read " + file + ": damaged Vorbis data");
             return nullptr;
         }
         float values[2];
@@ -581,24 +594,90 @@ AudioClipRef readVorbis(const std::string& file, VorbisKeep keep) {
 
 } // namespace
 
-AudioClipRef Audio::loadClip(const std::string& resourcePath) {
-    if (!Resources::isSafePath(resourcePath)) return nullptr;
+namespace {
+
+// The file a sound resource reads from; nothing (and a line, unless late
+// files are still arriving) when there is none.
+std::optional<std::string> soundFile(const std::string& resourcePath) {
+    if (!Resources::isSafePath(resourcePath)) return std::nullopt;
     auto file = Resources::resolve(resourcePath + ".ogg");
     if (!file) file = Resources::resolve(resourcePath + ".wav");
     if (!file) file = Resources::resolve(resourcePath);
-    if (!file) {
-        if (!Resources::lateFilesArriving()) Log::warning("Audio: no sound " + resourcePath);
-        return nullptr;
+    if (!file && !Resources::lateFilesArriving()) warnAboutClip("Audio: no sound " + resourcePath);
+    return file;
+}
+
+bool isVorbisFile(const std::string& file) { return std::filesystem::path(file).extension() == ".ogg"; }
+
+AudioClipRef decodeFile(const std::string& file);
+
+} // namespace
+
+AudioClipRef Audio::loadClip(const std::string& resourcePath) {
+    const auto file = soundFile(resourcePath);
+    return file ? decodeFile(*file) : nullptr;
+}
+
+std::vector<AudioClipRef> Audio::loadClips(const std::vector<std::string>& resourcePaths) {
+    std::vector<std::vector<std::string>> warnings(resourcePaths.size());
+    std::vector<std::optional<std::string>> files;
+    files.reserve(resourcePaths.size());
+    for (size_t i = 0; i < resourcePaths.size(); ++i) {
+        heldWarnings = &warnings[i];
+        files.push_back(soundFile(resourcePaths[i]));
+        heldWarnings = nullptr;
     }
-    if (std::filesystem::path(*file).extension() == ".ogg") return readVorbis(*file, VorbisKeep::byLength);
+    std::vector<AudioClipRef> clips(resourcePaths.size());
+    std::vector<size_t> vorbis;
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i] && isVorbisFile(*files[i])) vorbis.push_back(i);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const size_t helpers = 0;  // a page without threads reads them one by one
+#else
+    const size_t helpers = std::min<size_t>(vorbis.size() / 2, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+#endif
+    // Vorbis files decode side by side, each on its own, holding back its
+    // lines; everything else goes through the installed decoder here.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < vorbis.size();) {
+            const size_t i = vorbis[k];
+            heldWarnings = &warnings[i];
+            clips[i] = readVorbis(*files[i], VorbisKeep::byLength);
+            heldWarnings = nullptr;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: this one reads the rest
+        }
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < files.size(); ++i) {
+        for (const std::string& line : warnings[i]) Log::warning(line);
+        if (files[i] && !isVorbisFile(*files[i])) clips[i] = decodeFile(*files[i]);
+    }
+    return clips;
+}
+
+namespace {
+
+AudioClipRef decodeFile(const std::string& file) {
+    if (isVorbisFile(file)) return readVorbis(file, VorbisKeep::byLength);
     if (!audio().decoder) {
-        Log::warning("Audio: no decoder for " + *file);
+        Log::warning("Audio: no decoder for " + file);
         return nullptr;
     }
-    AudioClipRef clip = audio().decoder(*file);
-    if (!clip) Log::warning("Audio: cannot read " + *file);
+    AudioClipRef clip = audio().decoder(file);
+    if (!clip) Log::warning("Audio: cannot read " + file);
     return clip;
 }
+
+} // namespace
 
 AudioClipRef Audio::decodeVorbis(const std::string& file) { return readVorbis(file, VorbisKeep::decoded); }
 

@@ -213,6 +213,10 @@ public:
     using ClipDecoder = std::function<AudioClipRef(const std::string& file)>;
     static void setDecoder(ClipDecoder decoder);
     static AudioClipRef loadClip(const std::string& resourcePath);
+    // The same for many at once, side by side on the machine's cores (one
+    // by one where there are no threads); the clips and the lines come in
+    // the order asked, as if read one after another.
+    static std::vector<AudioClipRef> loadClips(const std::vector<std::string>& resourcePaths);
 
     // An Ogg Vorbis file as a clip (mono or stereo at the file's rate; more
     // channels fold into stereo); nullptr and a warning when unreadable.

@@ -26,26 +26,28 @@ GameObject* makeSoundManager() {
     // manager plays the same ones. A scene gets only the music it plays (a
     // minute of music is the dearest clip to decode).
     static std::map<std::string, AudioClipRef, std::less<>> decoded;
-    const auto clip = [](const std::string& path) {
-        auto it = decoded.find(path);
-        if (it == decoded.end()) it = decoded.emplace(path, Audio::loadClip(path)).first;
-        // A clip asked for before the phone build's late sounds came is
-        // asked for again once they are here.
-        else if (!it->second && Resources::lateFilesCame()) it->second = Audio::loadClip(path);
-        return it->second;
-    };
     const bool battle = SceneManager::GetActiveScene().name == sceneName::play;
+    const std::string music = battle ? "Sound/Music/BGM_Battle" : "Sound/Music/BGM_UI_mainmenu";
+    std::vector<std::string> wanted{music};
+    for (std::string_view name : SoundManager::clipNames()) wanted.push_back("Sound/Effects/" + std::string(name));
+    // Read together: the first scene reads them all before its first frame.
+    // A clip asked for before the phone build's late sounds came is asked
+    // for again once they are here.
+    std::vector<std::string> reading;
+    for (const std::string& path : wanted) {
+        const auto it = decoded.find(path);
+        if (it == decoded.end() || (!it->second && Resources::lateFilesCame())) reading.push_back(path);
+    }
+    const std::vector<AudioClipRef> read = Audio::loadClips(reading);
+    for (size_t i = 0; i < reading.size(); ++i) decoded[reading[i]] = read[i];
 
     // Filled while its object sleeps, so the manager wakes with its clips.
     GameObject* o = GameObject::Create("SoundManager");
     o->SetActive(false);
     SoundManager* manager = o->AddComponent<SoundManager>();
-    if (battle)
-        manager->BGM_Battle = clip("Sound/Music/BGM_Battle");
-    else
-        manager->BGM_UI_mainmenu = clip("Sound/Music/BGM_UI_mainmenu");
+    (battle ? manager->BGM_Battle : manager->BGM_UI_mainmenu) = decoded[music];
     for (std::string_view name : SoundManager::clipNames())
-        if (AudioClipRef shipped = clip("Sound/Effects/" + std::string(name))) *manager->clipField(name) = shipped;
+        if (AudioClipRef shipped = decoded["Sound/Effects/" + std::string(name)]) *manager->clipField(name) = shipped;
     o->SetActive(true);
     return o;
 }

@@ -297,3 +297,75 @@ TEST(ShippedSound, AFileThatIsNotVorbisIsRefusedWithAWarning) {
 }
 
 } // namespace
+
+namespace {
+
+// The same clip read two ways holds the same samples, or is missing both ways.
+void expectSameClip(const AudioClipRef& a, const AudioClipRef& b, const std::string& what) {
+    ASSERT_EQ(a == nullptr, b == nullptr) << what;
+    if (!a) return;
+    EXPECT_EQ(a->name(), b->name()) << what;
+    EXPECT_EQ(a->channels(), b->channels()) << what;
+    EXPECT_EQ(a->frequency(), b->frequency()) << what;
+    EXPECT_EQ(a->frames(), b->frames()) << what;
+    EXPECT_EQ(a->streamed(), b->streamed()) << what;
+    EXPECT_EQ(a->data16(), b->data16()) << what;
+}
+
+TEST(ShippedSound, ClipsReadTogetherAreTheClipsReadOneByOneInTheOrderAsked) {
+    // Every effect twice over (more clips than cores), the music between
+    // them, and paths with nothing behind them.
+    std::vector<std::string> paths{"Sound/Music/BGM_UI_mainmenu", "Sound/Effects/no-such-clip"};
+    for (int round = 0; round < 2; ++round)
+        for (std::string_view name : SoundManager::clipNames()) paths.push_back(effectPath(name));
+    paths.push_back("Sound/Effects/another-missing-clip");
+    LogCapture together;
+    const std::vector<AudioClipRef> clips = Audio::loadClips(paths);
+    ASSERT_EQ(clips.size(), paths.size());
+    LogCapture oneByOne;
+    for (size_t i = 0; i < paths.size(); ++i) expectSameClip(clips[i], Audio::loadClip(paths[i]), paths[i]);
+    EXPECT_NE(clips[0], nullptr);
+    EXPECT_TRUE(clips[0] && clips[0]->streamed());
+    EXPECT_EQ(clips[1], nullptr);
+    // The same lines in the same order; the one-by-one capture also saw
+    // the first one's.
+    std::vector<std::string> a, b;
+    for (size_t i = 0; i < together.lines().size() - oneByOne.lines().size(); ++i)
+        a.push_back(together.lines()[i].text);
+    for (const LogLine& l : oneByOne.lines()) b.push_back(l.text);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(b, (std::vector<std::string>{"Audio: no sound Sound/Effects/no-such-clip",
+                                           "Audio: no sound Sound/Effects/another-missing-clip"}));
+}
+
+TEST(ShippedSound, AClipThatCannotBeReadAmongOthersIsLoggedInItsPlace) {
+    const std::string saved = Resources::root();
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("qm-clips-" + qmtest::uniqueSuffix());
+    std::filesystem::create_directories(root / "Sound");
+    for (const char* name : {"SFX_bravo2", "SFX_Button_Common"})
+        std::filesystem::copy_file(std::filesystem::path(QM_DEFAULT_ASSETS_DIR) / "Sound/Effects" / (std::string(name) + ".ogg"),
+                                   root / "Sound" / (std::string(name) + ".ogg"));
+    std::ofstream(root / "Sound/broken.ogg") << "this is not an Ogg Vorbis stream";
+    std::ofstream(root / "Sound/cut.ogg") << "OggS";
+    Resources::setRoot(root.string());
+    LogCapture log;
+    const std::vector<AudioClipRef> clips =
+        Audio::loadClips({"Sound/SFX_bravo2", "Sound/broken", "Sound/SFX_Button_Common", "Sound/cut", "Sound/missing"});
+    Resources::setRoot(saved);
+    ASSERT_EQ(clips.size(), 5u);
+    EXPECT_NE(clips[0], nullptr);
+    EXPECT_EQ(clips[1], nullptr);
+    EXPECT_NE(clips[2], nullptr);
+    EXPECT_EQ(clips[3], nullptr);
+    EXPECT_EQ(clips[4], nullptr);
+    std::vector<std::string> lines;
+    for (const LogLine& l : log.lines()) lines.push_back(l.text);
+    const std::string dir = (root / "Sound").string();
+    EXPECT_EQ(lines, (std::vector<std::string>{"Audio: cannot read " + dir + "/broken.ogg: not an Ogg Vorbis file",
+                                               "Audio: cannot read " + dir + "/cut.ogg: not an Ogg Vorbis file",
+                                               "Audio: no sound Sound/missing"}));
+    std::filesystem::remove_all(root);
+}
+
+} // namespace
