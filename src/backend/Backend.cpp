@@ -185,6 +185,11 @@ long peakMemoryKiB() {
 // The frame loop, once everything is up. Returns the exit code.
 int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface, TextCache& texts,
          Clock::time_point mainStart) {
+    // Where the first frame's time goes, for --bench: up to here the window
+    // and GL, then the scene, its drawing (a software renderer compiles its
+    // programs as they first draw) and putting it on screen.
+    const Clock::time_point windowUp = Clock::now();
+    Clock::time_point firstDrawStart{}, firstDrawEnd{};
     startAudio();
     InputPump pump(w.window);
     if (o.start) o.start();
@@ -217,11 +222,14 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
     // The engine draws once a frame, after its ticks, through the render hook.
     bool hidden = false, drawn = false;
     const auto draw = [&] {
+        const bool first = firstDrawStart == Clock::time_point{};
+        if (first) firstDrawStart = Clock::now();
         renderer.resize(dw, dh);
         renderer.drawWorld(cameraView(dw, dh));
         ui::buildDrawList(list);
         interface.draw(list, dw, dh);
         texts.endFrame();
+        if (first) firstDrawEnd = Clock::now();
     };
     Engine::setRenderHook([&] {
         if (hidden) return;
@@ -312,6 +320,15 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
         const double p95 = steady.empty() ? 0 : steady[std::min(steady.size() - 1, steady.size() * 95 / 100)];
         std::printf("bench: first frame presented %.1f ms after process start (%.1f ms after main)\n",
                     firstFrameSinceProcess * 1000, firstFrameSinceMain * 1000);
+        if (firstDrawEnd != Clock::time_point{}) {
+            const auto ms = [](Clock::time_point a, Clock::time_point b) {
+                return std::chrono::duration<double, std::milli>(b - a).count();
+            };
+            std::printf("bench: first frame's parts: %.1f ms window and GL, %.1f ms scene, %.1f ms drawing, %.1f ms "
+                        "presenting\n",
+                        ms(mainStart, windowUp), ms(windowUp, firstDrawStart), ms(firstDrawStart, firstDrawEnd),
+                        firstFrameSinceMain * 1000 - ms(mainStart, firstDrawEnd));
+        }
         std::printf("bench: %zu frames at %dx%d, median frame %.2f ms, 95th percentile %.2f ms\n", frameTimes.size(),
                     dw, dh, median * 1000, p95 * 1000);
         std::printf("bench: %ld triangles, %d draw calls, %d mesh parts, %d quads in the last frame\n",
@@ -333,6 +350,13 @@ int play(const Options& o, Window& w, Renderer& renderer, UiRenderer& interface,
 
 int run(const Options& o) {
     const Clock::time_point mainStart = Clock::now();
+    // Mesa's software renderer compiles each program for each state it is
+    // first drawn in, during the draw, and by default runs LLVM's optimising
+    // passes over it: half of the wait for the first frame. Our programs are
+    // short and its frames measure the same without the passes, so it is
+    // asked to skip them, unless the player's environment says otherwise.
+    // Only renderers that build shaders through Mesa's gallivm read this.
+    setenv("GALLIVM_PERF", "nopt", 0);
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // Input makes the mouse a touch itself
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

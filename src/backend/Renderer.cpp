@@ -107,28 +107,28 @@ Renderer::~Renderer() {
 namespace {
 
 // The end of a 3D fragment shader, encoding by itself when asked.
-std::string sceneBody(bool encode, const char* body) {
-    return std::string(encode ? "#define QM_ENCODE_SRGB 1\n" : "") + shaders::kColourSpace + shaders::kSceneOutput + body;
+std::string sceneBody(bool encode, bool vignette, const char* body) {
+    return std::string(encode ? "#define QM_ENCODE_SRGB 1\n" : "") + (vignette ? "#define QM_VIGNETTE 1\n" : "") +
+           shaders::kColourSpace + shaders::kSceneOutput + body;
 }
 
 } // namespace
 
 bool Renderer::buildScenePrograms() {
     // Only the programs this kind of frame draws with: with an offscreen
-    // frame the last pass lays the sky under the scene; without one the sky
-    // is a pass of its own, the vignette another, and the 3D programs encode
-    // by themselves unless the window does.
+    // frame the last pass lays the sky under the scene and darkens the
+    // corners; without one the sky is a pass of its own and the 3D programs
+    // darken the corners and encode by themselves (unless the window
+    // encodes). A software renderer compiles every program anew for each
+    // state it is drawn in, and the first frame waits for all of them.
     const bool encode = !offscreen_ && !windowSrgb_;
+    const bool vignette = !offscreen_;
     const std::string cs = shaders::kColourSpace;
     const std::string define = encode ? "#define QM_ENCODE_SRGB 1\n" : "";
-    bool ok = meshShader_.build("mesh", shaders::kMeshVertex, sceneBody(encode, shaders::kMeshFragment));
-    ok = quadShader_.build("quad", shaders::kQuadVertex, sceneBody(encode, shaders::kQuadFragment)) && ok;
-    if (offscreen_) {
-        ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
-    } else {
-        ok = skyShader_.build("sky", shaders::kFullscreenVertex, define + cs + shaders::kSkyFragment) && ok;
-        ok = vignetteShader_.build("vignette", shaders::kFullscreenVertex, define + shaders::kVignetteFragment) && ok;
-    }
+    bool ok = meshShader_.build("mesh", shaders::kMeshVertex, sceneBody(encode, vignette, shaders::kMeshFragment));
+    ok = quadShader_.build("quad", shaders::kQuadVertex, sceneBody(encode, vignette, shaders::kQuadFragment)) && ok;
+    if (offscreen_) ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
+    else ok = skyShader_.build("sky", shaders::kFullscreenVertex, define + cs + shaders::kSkyFragment) && ok;
     programsEncode_ = encode;
     programsOffscreen_ = offscreen_;
     // The pictures' program follows the others' way of writing.
@@ -143,7 +143,7 @@ bool Renderer::texturedProgram() {
     if (texturedBuilt_) return true;
     if (texturedFailed_) return false;
     if (!texturedQuadShader_.build("textured quad", shaders::kQuadVertex,
-                                   sceneBody(programsEncode_, shaders::kTexturedQuadFragment))) {
+                                   sceneBody(programsEncode_, !programsOffscreen_, shaders::kTexturedQuadFragment))) {
         texturedFailed_ = true;
         return false;
     }
@@ -483,6 +483,9 @@ void Renderer::setSceneUniforms(const Shader& s, const CameraView& cam) {
     glUniform3fv(s.uniform("uCameraPos"), 1, &cam.position[0]);
     glUniform3fv(s.uniform("uFogColour"), 1, &horizon_[0]);
     glUniform3f(s.uniform("uFog"), cam.farClip * kFogStart, cam.farClip, kFogStrength);
+    glUniform2f(s.uniform("uPixelToUv"), 1.f / static_cast<float>(std::max(width_, 1)),
+                1.f / static_cast<float>(std::max(height_, 1)));
+    glUniform1f(s.uniform("uVignette"), kVignette);
 }
 
 void Renderer::drawMeshes(const glm::mat4& /*viewProj*/) {
@@ -617,6 +620,7 @@ void Renderer::drawWorld(const CameraView& cam) {
         skyShader_.use();
         glUniform3fv(skyShader_.uniform("uTop"), 1, &zenith_[0]);
         glUniform3fv(skyShader_.uniform("uHorizon"), 1, &horizon_[0]);
+        glUniform1f(skyShader_.uniform("uVignette"), kVignette);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
@@ -682,19 +686,8 @@ void Renderer::drawWorld(const CameraView& cam) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
         ++stats_.triangles;
-    } else {
-        // The soft vignette darkens what is drawn, as the last pass would.
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_ZERO, GL_SRC_COLOR, GL_ZERO, GL_ONE);
-        vignetteShader_.use();
-        glUniform1f(vignetteShader_.uniform("uVignette"), kVignette);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        ++stats_.triangles;
-        glDisable(GL_BLEND);
-        if (windowSrgb_) glDisable(GL_FRAMEBUFFER_SRGB);
+    } else if (windowSrgb_) {
+        glDisable(GL_FRAMEBUFFER_SRGB);
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

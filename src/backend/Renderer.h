@@ -125,7 +125,7 @@ private:
     // The sky has its own pass only without an offscreen frame; pictures
     // in the world have theirs, built after the first frame or when first
     // needed.
-    Shader meshShader_, skyShader_, quadShader_, texturedQuadShader_, postShader_, vignetteShader_;
+    Shader meshShader_, skyShader_, quadShader_, texturedQuadShader_, postShader_;
     bool programsEncode_ = false;     // the 3D programs were built to write sRGB themselves
     bool programsOffscreen_ = false;  // ... and for a frame of their own
     bool straight_ = false;           // no frame of its own when there is nothing to resolve

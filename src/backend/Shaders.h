@@ -22,16 +22,27 @@ vec3 toLinear(vec3 c) {
 }
 )";
 
-// The end of every 3D fragment shader: haze by distance, then the write
-// (encoded only when the target is not sRGB).
+// The end of every 3D fragment shader: haze by distance, the vignette
+// when there is no last pass to lay it, then the write (encoded only when
+// the target is not sRGB).
 inline constexpr const char* kSceneOutput = R"(
 uniform vec3 uCameraPos;
 uniform vec3 uFogColour;
 uniform vec3 uFog;  // start, end, strength
 layout(location = 0) out vec4 fragColour;
+#ifdef QM_VIGNETTE
+uniform vec2 uPixelToUv;  // one over the frame's size in pixels
+uniform float uVignette;
+#endif
 void writeScene(vec3 colour, float alpha, vec3 world) {
     float fog = clamp((length(world - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     colour = mix(colour, uFogColour, fog * fog * uFog.z);
+#ifdef QM_VIGNETTE
+    // Darker towards the corners. Blended or added, a darkened colour lands
+    // as if the finished frame were darkened, so no pass of its own.
+    vec2 d = gl_FragCoord.xy * uPixelToUv - 0.5;
+    colour *= 1.0 - uVignette * dot(d, d) * 2.0;
+#endif
 #ifdef QM_ENCODE_SRGB
     colour = toSrgb(colour);
 #endif
@@ -100,9 +111,10 @@ void main() {
 }
 )";
 
-// ---- the sky behind everything: a soft gradient (drawn by itself only
-// when there is no offscreen frame; otherwise the last pass lays it under
-// whatever the scene left uncovered) ----
+// ---- the sky behind everything: a soft gradient, darkened towards the
+// corners as the scene is (drawn by itself only when there is no offscreen
+// frame; otherwise the last pass lays it under whatever the scene left
+// uncovered) ----
 
 inline constexpr const char* kFullscreenVertex = R"(
 out vec2 vUv;
@@ -118,9 +130,11 @@ inline constexpr const char* kSkyFragment = R"(
 in vec2 vUv;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
+uniform float uVignette;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    vec3 c = toSrgb(mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y)));
+    vec2 d = vUv - 0.5;
+    vec3 c = toSrgb(mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y)) * (1.0 - uVignette * dot(d, d) * 2.0));
     // A touch of noise hides banding in the gradient (the same interleaved
     // gradient noise as the last pass of an offscreen frame), added to the
     // stored value whichever way the window stores it.
@@ -131,24 +145,6 @@ void main() {
     c = toLinear(c);
 #endif
     fragColour = vec4(c, 1.0);
-}
-)";
-
-// Darkens towards the corners by multiplying what is drawn (blended as
-// zero + destination * source): the factor in linear light, or as the
-// stored value scales when the window holds sRGB bytes without blending
-// in linear light.
-inline constexpr const char* kVignetteFragment = R"(
-in vec2 vUv;
-uniform float uVignette;
-layout(location = 0) out vec4 fragColour;
-void main() {
-    vec2 d = vUv - 0.5;
-    float v = 1.0 - uVignette * dot(d, d) * 2.0;
-#ifdef QM_ENCODE_SRGB
-    v = pow(v, 1.0 / 2.2);
-#endif
-    fragColour = vec4(v, v, v, 1.0);
 }
 )";
 

@@ -49,8 +49,11 @@ void UiRenderer::addQuad(GLuint texture, const ui::Rect& clip, const ui::Rect& a
     const glm::vec2 half = whole.size() * 0.5f;
     const glm::vec2 p[4] = {area.min(), {area.xMax(), area.y}, area.max(), {area.x, area.yMax()}};
     const glm::vec2 t[4] = {uv.min(), {uv.xMax(), uv.y}, uv.max(), {uv.x, uv.yMax()}};
-    if (batches_.empty() || batches_.back().texture != texture || !(batches_.back().clip == clip))
-        batches_.push_back({texture, clip, vertices_.size(), 0});
+    // A flat quad (texture 0) reads no picture, so it joins whichever batch
+    // is open and a batch of flat quads takes the next picture that comes.
+    Batch* open = batches_.empty() || !(batches_.back().clip == clip) ? nullptr : &batches_.back();
+    if (open && open->texture == 0) open->texture = texture;
+    else if (!open || (texture != 0 && open->texture != texture)) batches_.push_back({texture, clip, vertices_.size(), 0});
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices_.push_back({p[i], t[i], colour, glm::vec4(p[i] - centre, half), style});
     batches_.back().count += 6;
@@ -62,7 +65,7 @@ void UiRenderer::addQuadCommand(const ui::UIQuad& q) {
     const float fill = q.fill == ui::QuadFill::Radial360 ? std::clamp(q.fillAmount, 0.f, 1.f) : 1.f;
     const float direction = q.fillClockwise ? 1.f : -1.f;
     if (!tex) {
-        addQuad(sprites_.white().id, q.clip, q.rect, {0, 0, 1, 1}, q.rect, q.color,
+        addQuad(0, q.clip, q.rect, {0, 0, 1, 1}, q.rect, q.color,
                 {radius, kFlat, fill >= 1 ? 2.f : fill, direction});
         return;
     }
@@ -122,13 +125,24 @@ void UiRenderer::draw(const ui::UIDrawList& list, int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    // Batches of flat quads draw with a picture already in use: a software
+    // renderer compiles the program again for every new kind of picture
+    // bound, even one never read.
+    GLuint bound = 0;
+    for (const Batch& b : batches_)
+        if (b.texture) {
+            bound = b.texture;
+            break;
+        }
+    if (!bound) bound = sprites_.white().id;
     const float kx = width / sw, ky = height / sh;
     for (const Batch& b : batches_) {
+        if (b.texture) bound = b.texture;
         const int x0 = static_cast<int>(std::floor(b.clip.x * kx)), y0 = static_cast<int>(std::floor(b.clip.y * ky));
         const int x1 = static_cast<int>(std::ceil(b.clip.xMax() * kx)),
                   y1 = static_cast<int>(std::ceil(b.clip.yMax() * ky));
         glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
-        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glBindTexture(GL_TEXTURE_2D, bound);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++drawCalls_;
         triangles_ += static_cast<long>(b.count / 3);
