@@ -89,6 +89,8 @@ void step(void* arg) {
     // taps would begin and end where no tick sees them. Such a frame waits,
     // its events stay queued, and the picture on screen stays as it is.
     if (!g.options.fixedStep && (nowMs - g.lastMs) / 1000.0 - g.borrowed < Engine::kFixedStep - 0.0005) return;
+    // The first frame always runs: the page shows the game with it.
+    if (g.frame > 0 && !web::takeGrantedFrame()) return;
     ++g.frame;
     Input::beginFrame();
     SDL_Event e;
@@ -132,6 +134,7 @@ void step(void* arg) {
             g.status = 1;
     }
     g.scriptShots.clear();
+    if (g.frame > 1) web::frameRan();
     if (lastFrame) finish(g);
 }
 

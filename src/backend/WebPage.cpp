@@ -73,6 +73,18 @@ EM_JS(int, qm_page_files_later, (), {
     return Module.qmPage && Module.qmPage.filesLater ? 1 : 0;
 });
 
+EM_JS(int, qm_page_take_frame, (), {
+    const page = Module.qmPage;
+    if (!page || !page.lockstep) return 1;
+    if (page.started >= page.granted) return 0;
+    page.started++;
+    return 1;
+});
+
+EM_JS(void, qm_page_frame_ran, (), {
+    if (Module.qmPage && Module.qmPage.onFrameRan) Module.qmPage.onFrameRan();
+});
+
 } // namespace
 
 // The page wrote the late files into the game's files.
@@ -107,6 +119,8 @@ bool takePageHidden() { return qm_page_take(0) != 0; }
 bool takePageShown() { return qm_page_take(1) != 0; }
 void firstFrameDrawn() { qm_page_first_frame(); }
 void gameOver(int status) { qm_page_game_over(status); }
+bool takeGrantedFrame() { return qm_page_take_frame() != 0; }
+void frameRan() { qm_page_frame_ran(); }
 
 } // namespace qm::backend::web
 #endif

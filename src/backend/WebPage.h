@@ -25,6 +25,14 @@ void screenshotWritten(const std::string& file, bool ok);
 // The page fetches some files after the first frame (it calls
 // qm_web_late_files_arrived() once they are in the game's files).
 bool filesComeLater();
+// A page in lockstep (?lockstep, for the checks that tap) grants the game
+// its frames: true when the next one may run (always, outside lockstep).
+// Until then the game stands still and the page's touches wait in their
+// queue, so a check's finger is held and lifted on the frames it says,
+// however slowly the machine answers.
+bool takeGrantedFrame();
+// Tells the page a granted frame has run (every frame after the first).
+void frameRan();
 // Tells the page the game ended (a scripted run's last frame, a quit).
 void gameOver(int status);
 

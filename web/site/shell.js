@@ -59,6 +59,20 @@
       window.dispatchEvent(new CustomEvent('quillmere-over', { detail: status }));
     },
     onSaved(count) { page.saved = count; },
+    // ?lockstep: the game runs only the frames granted here, so a check
+    // waits in frames of the game, not in the machine's time.
+    lockstep: params.has('lockstep'), granted: 0, started: 0, ran: 0, waiting: [],
+    // Grants n more frames; resolves once they have all run.
+    advance(n) {
+      page.granted += Math.max(0, n | 0);
+      const target = page.granted;
+      if (page.ran >= target) return Promise.resolve();
+      return new Promise((done) => page.waiting.push({ target, done }));
+    },
+    onFrameRan() {
+      page.ran++;
+      page.waiting = page.waiting.filter((w) => (page.ran >= w.target ? (w.done(), false) : true));
+    },
   };
   window.quillmere = page;
 

@@ -58,11 +58,15 @@ async function within(what, timeout, promise) {
 // Waits for the game to run this many more frames (the page counts them
 // through requestAnimationFrame, as the game is driven).
 export async function frames(page, n, timeout = 60000) {
-  await within(`${n} frames`, timeout, page.evaluate((count) => new Promise((done) => {
-    let left = count;
-    const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
-    requestAnimationFrame(tick);
-  }), n));
+  await within(`${n} frames`, timeout, page.evaluate((count) => {
+    // A page in lockstep runs exactly the frames it is granted.
+    if (window.quillmere.lockstep) return window.quillmere.advance(count);
+    return new Promise((done) => {
+      let left = count;
+      const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
+      requestAnimationFrame(tick);
+    });
+  }, n));
 }
 
 // Waits this much game time in a page opened with fixed-step and
@@ -82,6 +86,7 @@ export async function shot(page) {
     const page = window.quillmere;
     page.onShot = (name, good) => { if (name === f) done(good); };
     page.shotRequest = f;
+    if (page.lockstep) page.advance(1);
   }), file));
   if (!ok) throw new Error('the game could not write ' + file);
   const bytes = await page.evaluate((f) => Array.from(Module.FS.readFile(f)), file);
@@ -93,8 +98,9 @@ export async function shot(page) {
 export async function tap(page, x, y) {
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 7 }] });
-  // A busy machine may hand the press to the game a frame or two late: held
-  // five frames, the press and the release never reach it in the same frame.
+  // Held five frames, the press and the release never reach the game in the
+  // same frame, even when a busy machine hands it the press a frame or two
+  // late (in lockstep it sees the press on the first of them).
   await frames(page, 5);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();

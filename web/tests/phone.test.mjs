@@ -35,12 +35,14 @@ function colours(png) {
 // Next under the defenders, OK under the Mother Tree's skills.
 const TITLE_TO_SEASONS = [[421, 307], [222, 260], [332, 322], [422, 277]];
 const SEASONS_TO_BATTLE = [[285, 212], [257, 97], [499, 338], [645, 327]];
-// The tapping checks play every frame as a fixed number of ticks and wait in
-// game time, so a slow or busy machine draws fewer pictures but taps at the
-// same moments of the game. They play as a player who has been through the
-// first map's tutorial (the desktop's tutorial walk checks that one).
+// The tapping checks play every frame as a fixed number of ticks, in
+// lockstep: the game runs only the frames a check grants, so the time a busy
+// machine takes to answer (a picture read back, a touch sent) does not move
+// the game on, and a finger is held exactly as long as the check says. They
+// play as a player who has been through the first map's tutorial (the
+// desktop's tutorial walk checks that one).
 const TICKS = 4;
-const TAPPING = `no-offline&tutorial-done&fixed-step&ticks-per-frame=${TICKS}`;
+const TAPPING = `no-offline&tutorial-done&fixed-step&ticks-per-frame=${TICKS}&lockstep`;
 const wait = (page, seconds) => gameTime(page, seconds, TICKS);
 async function taps(page, points) {
   for (const [x, y] of points) { await tap(page, x, y); await wait(page, 1.5); }
@@ -117,8 +119,10 @@ describe('the phone build', () => {
       type,
       touchPoints: type === 'touchEnd' ? [] : [{ x: 422 - spread, y: 220, id: 1 }, { x: 422 + spread, y: 220, id: 2 }],
     });
+    // The fingers move a little every frame, as a hand does: the camera
+    // closes in at its own speed limit, whatever the fingers' speed.
     await touch('touchStart', 40);
-    for (let s = 50; s <= 200; s += 15) { await touch('touchMove', s); await frames(page, 2); }
+    for (let s = 44; s <= 200; s += 4) { await touch('touchMove', s); await frames(page, 1); }
     await touch('touchEnd', 0);
     await frames(page, 10);
     const zoomed = await shot(page);
