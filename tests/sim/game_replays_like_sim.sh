@@ -8,10 +8,11 @@
 #   game_replays_like_sim.sh GAME SIM WORKDIR
 set -u
 GAME=$1 SIM=$2 WORK=$3
-command -v xvfb-run >/dev/null 2>&1 || { echo "no xvfb-run: skipped"; exit 77; }
+source "$(dirname "$0")/../window/screen.sh"
+have_screen || { echo "no Xvfb: skipped"; exit 77; }
 rm -rf "$WORK"
 mkdir -p "$WORK/store"
-play() { QUILLMERE_DATA_DIR="$WORK/store" timeout 1500 xvfb-run -a "$GAME" --scene Gameplay2 --world 0 --map 2 \
+play() { QUILLMERE_DATA_DIR="$WORK/store" timeout 1500 bash -c "source '$(dirname "$0")/../window/screen.sh' && on_screen 640x480 \"\$@\"" screen "$GAME" --scene Gameplay2 --world 0 --map 2 \
     --fixed-step --size 256x144 "$@" 2>&1; }
 
 # A new player's store, as the game writes it at its first start.

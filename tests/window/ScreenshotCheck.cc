@@ -193,7 +193,8 @@ std::string renderAndCheck(const std::string& game, const std::filesystem::path&
     // A fresh data directory, so the check never touches a player's save.
     const std::string cmd = env + " QUILLMERE_DATA_DIR=" + quoted((work / "data").string()) +
                             " XDG_CACHE_HOME=" + quoted((work / "cache").string()) +
-                            " xvfb-run -a -s '-screen 0 1280x720x24' " + quoted(game) + " --scene Showcase --size " +
+                            " sh -c '. \"" QM_SCREEN_SH "\" && on_screen 1280x720 \"$@\"' screen " + quoted(game) +
+                            " --scene Showcase --size " +
                             std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --frames 20 --screenshot " +
                             quoted(png.string()) + " > " + quoted(log.string()) + " 2>&1";
     const int before = failures;
@@ -223,8 +224,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qm_screenshot_check GAME WORKDIR\n");
         return 2;
     }
-    if (!onPath("xvfb-run")) {
-        std::printf("SKIP: xvfb-run is not installed (apt-get install xvfb xauth); ./run test installs it\n");
+    if (!onPath("Xvfb")) {
+        std::printf("SKIP: Xvfb is not installed (apt-get install xvfb); ./run test installs it\n");
         return 77;
     }
     const std::filesystem::path work = argv[2];

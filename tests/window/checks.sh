@@ -6,7 +6,8 @@
 #   ranking MAP            the stored ranking of world 0's map MAP (after prefs_dump)
 #   finish                 the game log's tail on failure; exits 0 or 1
 
-command -v xvfb-run >/dev/null 2>&1 || { echo "xvfb-run not installed; skipped"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/screen.sh"
+have_screen || { echo "Xvfb not installed; skipped"; exit 77; }
 rm -rf "$work"
 mkdir -p "$work/data"
 export QUILLMERE_DATA_DIR="$work/data"

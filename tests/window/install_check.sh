@@ -6,15 +6,16 @@
 # entry, the icons and the AppStream description must be where a desktop's
 # application menu looks for them, and valid.
 # Usage: install_check.sh CMAKE BUILD_DIR SCREENSHOT_CHECK WORKDIR.
-# Exits 77 (skipped) without xvfb-run.
+# Exits 77 (skipped) without Xvfb.
 set -u
 cmake=$1
 build=$2
 shotcheck=$3
 work=$4
 id=org.quillmere.Quillmere
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "SKIP: xvfb-run is not installed (apt-get install xvfb xauth); ./run test installs it"
+. "$(dirname "$0")/screen.sh"
+if ! have_screen; then
+    echo "SKIP: Xvfb is not installed (apt-get install xvfb); ./run test installs it"
     exit 77
 fi
 rm -rf "$work"
@@ -50,8 +51,8 @@ fi
 
 # The installed game, started from elsewhere with nothing pointing it at
 # the source tree.
-(cd / && env -u QUILLMERE_ASSETS QUILLMERE_DATA_DIR="$work/data" XDG_CACHE_HOME="$work/cache" \
-    xvfb-run -a -s '-screen 0 1280x720x24' "$prefix/bin/quillmere" --scene Start --frames 10 \
+(cd / && unset QUILLMERE_ASSETS && export QUILLMERE_DATA_DIR="$work/data" XDG_CACHE_HOME="$work/cache" &&
+    on_screen 1280x720 "$prefix/bin/quillmere" --scene Start --frames 10 \
     --screenshot "$work/title.png" >"$work/title.log" 2>&1)
 status=$?
 check "the installed game drew the title and quit by itself (status $status)" test "$status" -eq 0

@@ -20,7 +20,7 @@ export QUILLMERE_STORE_URL="https://localhost.invalid/quillmere"
 # as a player who has been through it.
 
 frames=$(python3 -c 'import json,sys; print(max(json.loads(l)["frame"] for l in open(sys.argv[1]) if l.strip()) + 30)' "$script")
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --size 640x360 \
+on_screen 1280x720 "$game" --size 640x360 \
     --tutorial-done --fixed-step --script "$script" --frames "$frames" --screenshot "$work/end.png" >"$work/out.log" 2>&1
 status=$?
 count() { grep -c -- "$1" "$work/out.log"; }

@@ -3,12 +3,13 @@
 # runs must draw the same pictures, pixel for pixel, and the scripted tap on
 # Play must reach the button (a third run without the tap ends on another
 # picture; with fixed steps nothing else can tell them apart).
-# Usage: script_replay.sh GAME WORKDIR. Exits 77 (skipped) without xvfb-run.
+# Usage: script_replay.sh GAME WORKDIR. Exits 77 (skipped) without Xvfb.
 set -u
 game=$1
 work=$2
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "SKIP: xvfb-run is not installed (apt-get install xvfb xauth); ./run test installs it"
+. "$(dirname "$0")/screen.sh"
+if ! have_screen; then
+    echo "SKIP: Xvfb is not installed (apt-get install xvfb); ./run test installs it"
     exit 77
 fi
 rm -rf "$work"
@@ -28,9 +29,9 @@ for run in a b c; do
 $tap
 {"frame": 80, "screenshot": "$work/$run/season.png"}
 LINES
-    QUILLMERE_DATA_DIR="$work/$run/data" XDG_CACHE_HOME="$work/$run/cache" \
-        xvfb-run -a -s '-screen 0 1280x720x24' "$game" --fixed-step --script "$work/$run/walk.jsonl" \
-        --frames 90 > "$work/$run/log" 2>&1
+    (export QUILLMERE_DATA_DIR="$work/$run/data" XDG_CACHE_HOME="$work/$run/cache" &&
+        on_screen 1280x720 "$game" --fixed-step --script "$work/$run/walk.jsonl" \
+        --frames 90 > "$work/$run/log" 2>&1)
     status=$?
     if [ $status -ne 0 ]; then
         echo "FAIL: run $run exited with $status"

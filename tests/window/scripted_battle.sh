@@ -15,7 +15,7 @@ source "$(dirname "$0")/checks.sh"
 
 # The first map's four waves last about 100 game seconds: at double speed
 # about 3000 frames, after 5 seconds of taps to get there.
-xvfb-run -a -s "-screen 0 1280x720x24" "$game" --size 640x360 \
+on_screen 1280x720 "$game" --size 640x360 \
     --tutorial-done --fixed-step --script "$script" --frames 3500 --screenshot "$work/end.png" >"$work/out.log" 2>&1
 status=$?
 check "the game ran and quit cleanly" "[ $status -eq 0 ]"

@@ -19,7 +19,7 @@ export QUILLMERE_STORE_URL="https://localhost.invalid/quillmere"
 check "the script holds taps only" "! grep -Eq '\"(build|upgrade|sell|target|skill|speed)\"' '$script'"
 frames=$(python3 -c 'import json,sys; print(max(json.loads(l)["frame"] for l in open(sys.argv[1]) if l.strip()) + 240)' "$script")
 # The script's pictures are written where the game runs.
-(cd "$work/shots" && xvfb-run -a -s "-screen 0 1280x720x24" "$game" --size 640x360 \
+(cd "$work/shots" && on_screen 1280x720 "$game" --size 640x360 \
     --fixed-step --script "$script" --frames "$frames" --screenshot "$work/end.png" >"$work/out.log" 2>&1)
 status=$?
 check "the game ran and quit cleanly" "[ $status -eq 0 ]"
