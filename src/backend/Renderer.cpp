@@ -104,15 +104,14 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &emptyVao_);
 }
 
-namespace {
-
-// The end of a 3D fragment shader, encoding by itself when asked.
-std::string sceneBody(bool encode, bool vignette, const char* body) {
-    return std::string(encode ? "#define QM_ENCODE_SRGB 1\n" : "") + (vignette ? "#define QM_VIGNETTE 1\n" : "") +
-           shaders::kColourSpace + shaders::kSceneOutput + body;
+// A 3D fragment shader for the frame the programs are built for: straight
+// to the window, it darkens the corners itself and encodes sRGB unless the
+// window does.
+std::string Renderer::sceneBody(const char* body) const {
+    const bool straight = !programsOffscreen_;
+    return std::string(straight && !windowSrgb_ ? "#define QM_ENCODE_SRGB 1\n" : "") +
+           (straight ? "#define QM_VIGNETTE 1\n" : "") + shaders::kColourSpace + shaders::kSceneOutput + body;
 }
-
-} // namespace
 
 bool Renderer::buildScenePrograms() {
     // Only the programs this kind of frame draws with: with an offscreen
@@ -121,16 +120,13 @@ bool Renderer::buildScenePrograms() {
     // darken the corners and encode by themselves (unless the window
     // encodes). A software renderer compiles every program anew for each
     // state it is drawn in, and the first frame waits for all of them.
-    const bool encode = !offscreen_ && !windowSrgb_;
-    const bool vignette = !offscreen_;
-    const std::string cs = shaders::kColourSpace;
-    const std::string define = encode ? "#define QM_ENCODE_SRGB 1\n" : "";
-    bool ok = meshShader_.build("mesh", shaders::kMeshVertex, sceneBody(encode, vignette, shaders::kMeshFragment));
-    ok = quadShader_.build("quad", shaders::kQuadVertex, sceneBody(encode, vignette, shaders::kQuadFragment)) && ok;
-    if (offscreen_) ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
-    else ok = skyShader_.build("sky", shaders::kFullscreenVertex, define + cs + shaders::kSkyFragment) && ok;
-    programsEncode_ = encode;
     programsOffscreen_ = offscreen_;
+    const std::string cs = shaders::kColourSpace;
+    const std::string encode = !offscreen_ && !windowSrgb_ ? "#define QM_ENCODE_SRGB 1\n" : "";
+    bool ok = meshShader_.build("mesh", shaders::kMeshVertex, sceneBody(shaders::kMeshFragment));
+    ok = quadShader_.build("quad", shaders::kQuadVertex, sceneBody(shaders::kQuadFragment)) && ok;
+    if (offscreen_) ok = postShader_.build("post", shaders::kFullscreenVertex, cs + shaders::kPostFragment) && ok;
+    else ok = skyShader_.build("sky", shaders::kFullscreenVertex, encode + cs + shaders::kSkyFragment) && ok;
     // The pictures' program follows the others' way of writing.
     if (texturedBuilt_) {
         texturedBuilt_ = false;
@@ -143,7 +139,7 @@ bool Renderer::texturedProgram() {
     if (texturedBuilt_) return true;
     if (texturedFailed_) return false;
     if (!texturedQuadShader_.build("textured quad", shaders::kQuadVertex,
-                                   sceneBody(programsEncode_, !programsOffscreen_, shaders::kTexturedQuadFragment))) {
+                                   sceneBody(shaders::kTexturedQuadFragment))) {
         texturedFailed_ = true;
         return false;
     }

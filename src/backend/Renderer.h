@@ -6,8 +6,9 @@
 // into a multisampled sRGB target; the last pass adds a soft vignette and
 // writes the screen, where the interface is drawn on top. Without
 // multisampling the scene may go straight into the window instead: the sky
-// first, the vignette last as a darkening blend, and no frame of its own
-// to keep.
+// first, the 3D programs darkening the corners themselves, and no frame of
+// its own to keep.
+#include <string>
 #include <vector>
 
 #include "backend/Gl.h"
@@ -115,6 +116,7 @@ private:
     void drawQuads(std::vector<QuadGroup>& groups, bool sort, const Shader& shader);
     bool buildScenePrograms();
     bool texturedProgram();
+    std::string sceneBody(const char* body) const;
     void pushQuad(std::vector<QuadGroup>& groups, GLuint texture, bool additive, float distance,
                   const glm::vec3 corners[4], const glm::vec4 uv, const glm::vec4& colourTop,
                   const glm::vec4& colourBottom, float kind);
@@ -126,8 +128,7 @@ private:
     // in the world have theirs, built after the first frame or when first
     // needed.
     Shader meshShader_, skyShader_, quadShader_, texturedQuadShader_, postShader_;
-    bool programsEncode_ = false;     // the 3D programs were built to write sRGB themselves
-    bool programsOffscreen_ = false;  // ... and for a frame of their own
+    bool programsOffscreen_ = false;  // the 3D programs were built for a frame of their own
     bool straight_ = false;           // no frame of its own when there is nothing to resolve
     bool windowSrgb_ = false;         // the window can store sRGB and blend in linear light
     bool loggedStraight_ = false;

@@ -12,6 +12,8 @@
 
 namespace qm::shaders {
 
+// Shared by every program: the two colour spaces, the vignette and the
+// noise that hides banding.
 inline constexpr const char* kColourSpace = R"(
 vec3 toSrgb(vec3 c) {
     c = clamp(c, 0.0, 1.0);
@@ -19,6 +21,19 @@ vec3 toSrgb(vec3 c) {
 }
 vec3 toLinear(vec3 c) {
     return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+// What the vignette leaves of a colour at `uv` (0 to 1 across the frame).
+float vignetteAt(vec2 uv, float strength) {
+    vec2 d = uv - 0.5;
+    return 1.0 - strength * dot(d, d) * 2.0;
+}
+// A touch of noise in [0, 1) for this pixel, to hide banding in a gradient:
+// interleaved gradient noise, two multiplications and fractions (a sine
+// costs a software renderer far more to build). The pattern repeats every
+// 64 pixels so the products stay small enough for medium precision.
+float bandingNoise() {
+    vec2 cell = mod(gl_FragCoord.xy, 64.0);
+    return fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715))));
 }
 )";
 
@@ -40,8 +55,7 @@ void writeScene(vec3 colour, float alpha, vec3 world) {
 #ifdef QM_VIGNETTE
     // Darker towards the corners. Blended or added, a darkened colour lands
     // as if the finished frame were darkened, so no pass of its own.
-    vec2 d = gl_FragCoord.xy * uPixelToUv - 0.5;
-    colour *= 1.0 - uVignette * dot(d, d) * 2.0;
+    colour *= vignetteAt(gl_FragCoord.xy * uPixelToUv, uVignette);
 #endif
 #ifdef QM_ENCODE_SRGB
     colour = toSrgb(colour);
@@ -133,14 +147,9 @@ uniform vec3 uHorizon;
 uniform float uVignette;
 layout(location = 0) out vec4 fragColour;
 void main() {
-    vec2 d = vUv - 0.5;
-    vec3 c = toSrgb(mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y)) * (1.0 - uVignette * dot(d, d) * 2.0));
-    // A touch of noise hides banding in the gradient (the same interleaved
-    // gradient noise as the last pass of an offscreen frame), added to the
-    // stored value whichever way the window stores it.
-    vec2 cell = mod(gl_FragCoord.xy, 64.0);
-    float n = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715))));
-    c = clamp(c + (n - 0.5) / 255.0, 0.0, 1.0);
+    vec3 c = toSrgb(mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y)) * vignetteAt(vUv, uVignette));
+    // The noise goes on the stored value, whichever way the window stores it.
+    c = clamp(c + (bandingNoise() - 0.5) / 255.0, 0.0, 1.0);
 #ifndef QM_ENCODE_SRGB
     c = toLinear(c);
 #endif
@@ -219,16 +228,9 @@ void main() {
     vec4 scene = texture(uScene, vUv);
     vec3 sky = mix(uHorizon, uTop, smoothstep(0.0, 1.0, vUv.y));
     vec3 c = scene.rgb + sky * (1.0 - scene.a);
-    vec2 d = vUv - 0.5;
-    c *= 1.0 - uVignette * dot(d, d) * 2.0;
-    c = toSrgb(c);
-    // A touch of noise hides banding in the sky's gradient: interleaved
-    // gradient noise, two multiplications and fractions (a sine costs a
-    // software renderer far more to build). The pattern repeats every 64
-    // pixels so the products stay small enough for medium precision.
-    vec2 cell = mod(gl_FragCoord.xy, 64.0);
-    float n = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715))));
-    fragColour = vec4(c + (n - 0.5) / 255.0, 1.0);
+    c = toSrgb(c * vignetteAt(vUv, uVignette));
+    // Noise against banding in the sky's gradient.
+    fragColour = vec4(c + (bandingNoise() - 0.5) / 255.0, 1.0);
 }
 )";
 

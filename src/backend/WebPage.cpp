@@ -75,10 +75,7 @@ EM_JS(int, qm_page_files_later, (), {
 
 EM_JS(int, qm_page_take_frame, (), {
     const page = Module.qmPage;
-    if (!page || !page.lockstep) return 1;
-    if (page.started >= page.granted) return 0;
-    page.started++;
-    return 1;
+    return !page || !page.lockstep || page.ran < page.granted ? 1 : 0;
 });
 
 EM_JS(void, qm_page_frame_ran, (), {

@@ -191,13 +191,22 @@ private:
 
 // ---- AudioClip ----
 
+namespace {
+// Whole frames of interleaved samples; a trailing partial frame is dropped.
+template <class Sample>
+int64_t wholeFrames(std::vector<Sample>& samples, int channels) {
+    const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
+    samples.resize(static_cast<size_t>(frames * channels));
+    return frames;
+}
+} // namespace
+
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
     : name_(std::move(name)),
       channels_(std::clamp(channels, 1, 2)),
       frequency_(std::max(frequency, 1)),
       samples_(std::move(samples)) {
-    frames_ = static_cast<int64_t>(samples_.size()) / channels_;
-    samples_.resize(static_cast<size_t>(frames_ * channels_));
+    frames_ = wholeFrames(samples_, channels_);
 }
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples)
@@ -205,8 +214,7 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
       channels_(std::clamp(channels, 1, 2)),
       frequency_(std::max(frequency, 1)),
       samples16_(std::move(samples)) {
-    frames_ = static_cast<int64_t>(samples16_.size()) / channels_;
-    samples16_.resize(static_cast<size_t>(frames_ * channels_));
+    frames_ = wholeFrames(samples16_, channels_);
 }
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, int64_t frames,
@@ -418,8 +426,8 @@ void Mixer::render(float* out, int frames, bool audible) {
         const auto frameAt = [&](int64_t i, float& left, float& right) {
             if (s16) {
                 const int16_t* f = s16 + i * nch;
-                left = static_cast<float>(f[0]) * (1.f / 32767.f);
-                right = static_cast<float>(f[nch - 1]) * (1.f / 32767.f);
+                left = static_cast<float>(f[0]) * AudioClip::kFrom16;
+                right = static_cast<float>(f[nch - 1]) * AudioClip::kFrom16;
                 return;
             }
             const float* f = stream ? stream->frame(i) : s + i * nch;
@@ -565,7 +573,7 @@ AudioClipRef decodeWhole(OggVorbis_File& vf, const VorbisLayout& layout, const s
     if (sixteenBit) {
         std::vector<int16_t> pcm(samples.size());
         for (size_t i = 0; i < samples.size(); ++i)
-            pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.f, 1.f) * 32767.f));
+            pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.f, 1.f) * AudioClip::kFull16));
         return std::make_shared<AudioClip>(name, layout.channels, layout.rate, std::move(pcm));
     }
     return std::make_shared<AudioClip>(name, layout.channels, layout.rate, std::move(samples));
@@ -592,10 +600,6 @@ AudioClipRef readVorbis(const std::string& file, VorbisKeep keep) {
                                        layout.frames, std::move(bytes));
 }
 
-} // namespace
-
-namespace {
-
 // The file a sound resource reads from; nothing (and a line, unless late
 // files are still arriving) when there is none.
 std::optional<std::string> soundFile(const std::string& resourcePath) {
@@ -609,7 +613,18 @@ std::optional<std::string> soundFile(const std::string& resourcePath) {
 
 bool isVorbisFile(const std::string& file) { return std::filesystem::path(file).extension() == ".ogg"; }
 
-AudioClipRef decodeFile(const std::string& file);
+// A sound file as a clip: Ogg Vorbis read here, anything else by the
+// installed decoder.
+AudioClipRef decodeFile(const std::string& file) {
+    if (isVorbisFile(file)) return readVorbis(file, VorbisKeep::byLength);
+    if (!audio().decoder) {
+        Log::warning("Audio: no decoder for " + file);
+        return nullptr;
+    }
+    AudioClipRef clip = audio().decoder(file);
+    if (!clip) Log::warning("Audio: cannot read " + file);
+    return clip;
+}
 
 } // namespace
 
@@ -663,21 +678,6 @@ std::vector<AudioClipRef> Audio::loadClips(const std::vector<std::string>& resou
     }
     return clips;
 }
-
-namespace {
-
-AudioClipRef decodeFile(const std::string& file) {
-    if (isVorbisFile(file)) return readVorbis(file, VorbisKeep::byLength);
-    if (!audio().decoder) {
-        Log::warning("Audio: no decoder for " + file);
-        return nullptr;
-    }
-    AudioClipRef clip = audio().decoder(file);
-    if (!clip) Log::warning("Audio: cannot read " + file);
-    return clip;
-}
-
-} // namespace
 
 AudioClipRef Audio::decodeVorbis(const std::string& file) { return readVorbis(file, VorbisKeep::decoded); }
 

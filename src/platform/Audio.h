@@ -33,8 +33,10 @@ class AudioClip {
 public:
     // Samples are interleaved when stereo; a trailing partial frame is dropped.
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
-    // The same in 16 bits, full scale at +-32767.
+    // The same in 16 bits, full scale at +-kFull16.
     AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples);
+    static constexpr float kFull16 = 32767.f;
+    static constexpr float kFrom16 = 1.f / kFull16;
     // A streamed clip over a whole Ogg Vorbis file's bytes, which the caller
     // has read the layout of (channels folded to at most two, frames).
     AudioClip(std::string name, int channels, int frequency, int64_t frames,
@@ -55,7 +57,7 @@ public:
     // and one of them in [-1, 1].
     size_t sampleCount() const { return samples_.size() + samples16_.size(); }
     float sample(size_t i) const {
-        return samples16_.empty() ? samples_[i] : static_cast<float>(samples16_[i]) * (1.f / 32767.f);
+        return samples16_.empty() ? samples_[i] : static_cast<float>(samples16_[i]) * kFrom16;
     }
     bool streamed() const { return vorbis_ != nullptr; }
     // The compressed bytes of a streamed clip (nullptr when decoded).

@@ -27,8 +27,8 @@ GameObject* makeSoundManager() {
     // minute of music is the dearest clip to decode).
     static std::map<std::string, AudioClipRef, std::less<>> decoded;
     const bool battle = SceneManager::GetActiveScene().name == sceneName::play;
-    const std::string music = battle ? "Sound/Music/BGM_Battle" : "Sound/Music/BGM_UI_mainmenu";
-    std::vector<std::string> wanted{music};
+    // The scene's music first, then the effects in clipNames() order.
+    std::vector<std::string> wanted{battle ? "Sound/Music/BGM_Battle" : "Sound/Music/BGM_UI_mainmenu"};
     for (std::string_view name : SoundManager::clipNames()) wanted.push_back("Sound/Effects/" + std::string(name));
     // Read together: the first scene reads them all before its first frame.
     // A clip asked for before the phone build's late sounds came is asked
@@ -45,9 +45,10 @@ GameObject* makeSoundManager() {
     GameObject* o = GameObject::Create("SoundManager");
     o->SetActive(false);
     SoundManager* manager = o->AddComponent<SoundManager>();
-    (battle ? manager->BGM_Battle : manager->BGM_UI_mainmenu) = decoded[music];
+    (battle ? manager->BGM_Battle : manager->BGM_UI_mainmenu) = decoded[wanted[0]];
+    size_t next = 1;
     for (std::string_view name : SoundManager::clipNames())
-        if (AudioClipRef shipped = decoded["Sound/Effects/" + std::string(name)]) *manager->clipField(name) = shipped;
+        if (AudioClipRef shipped = decoded[wanted[next++]]) *manager->clipField(name) = shipped;
     o->SetActive(true);
     return o;
 }

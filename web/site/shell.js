@@ -61,7 +61,8 @@
     onSaved(count) { page.saved = count; },
     // ?lockstep: the game runs only the frames granted here, so a check
     // waits in frames of the game, not in the machine's time.
-    lockstep: params.has('lockstep'), granted: 0, started: 0, ran: 0, waiting: [],
+    // A granted frame runs to its end (onFrameRan) before the next is asked for.
+    lockstep: params.has('lockstep'), granted: 0, ran: 0, waiting: [],
     // Grants n more frames; resolves once they have all run.
     advance(n) {
       page.granted += Math.max(0, n | 0);

@@ -55,11 +55,11 @@ async function within(what, timeout, promise) {
   try { return await Promise.race([promise, late]); } finally { clearTimeout(timer); }
 }
 
-// Waits for the game to run this many more frames (the page counts them
-// through requestAnimationFrame, as the game is driven).
+// Waits for the game to run this many more frames: a page in lockstep is
+// granted them, any other counts them through requestAnimationFrame, as
+// the game is driven.
 export async function frames(page, n, timeout = 60000) {
   await within(`${n} frames`, timeout, page.evaluate((count) => {
-    // A page in lockstep runs exactly the frames it is granted.
     if (window.quillmere.lockstep) return window.quillmere.advance(count);
     return new Promise((done) => {
       let left = count;
